@@ -1,0 +1,61 @@
+// Watches for a message box with a given title from a thread of its own, records its text
+// and presses its first button. Lets a test on the UI thread run code that shows a real,
+// modal message box and see what it said.
+#pragma once
+#include <windows.h>
+
+#include <atomic>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace testing_support {
+
+class MessageBoxWatcher {
+public:
+    explicit MessageBoxWatcher(std::string title) : FTitle(std::move(title)) {
+        FThread = std::thread([this] { Run(); });
+    }
+    ~MessageBoxWatcher() {
+        FStop = true;
+        FThread.join();
+    }
+    MessageBoxWatcher(const MessageBoxWatcher&) = delete;
+    MessageBoxWatcher& operator=(const MessageBoxWatcher&) = delete;
+
+    std::vector<std::string> Texts() const {
+        std::lock_guard<std::mutex> lock(FMutex);
+        return FTexts;
+    }
+    size_t Count() const {
+        std::lock_guard<std::mutex> lock(FMutex);
+        return FTexts.size();
+    }
+
+private:
+    void Run() {
+        while (!FStop) {
+            HWND box = FindWindowA("#32770", FTitle.c_str());
+            if (box && IsWindowVisible(box)) {
+                char text[4096] = {};
+                GetDlgItemTextA(box, 0xFFFF, text, sizeof text);  // the box's static text
+                {
+                    std::lock_guard<std::mutex> lock(FMutex);
+                    FTexts.emplace_back(text);
+                }
+                PostMessageA(box, WM_COMMAND, IDOK, 0);
+                for (int i = 0; i < 500 && IsWindow(box) && IsWindowVisible(box); ++i) Sleep(10);
+            }
+            Sleep(10);
+        }
+    }
+
+    std::string FTitle;
+    std::atomic<bool> FStop{false};
+    mutable std::mutex FMutex;
+    std::vector<std::string> FTexts;
+    std::thread FThread;
+};
+
+}  // namespace testing_support

@@ -1,0 +1,29 @@
+// Waiting for conditions under Wine: pump this thread's messages until a predicate holds,
+// with a generous limit. Tests never wait for fixed times.
+#pragma once
+#include <windows.h>
+
+#include <functional>
+
+namespace testing_support {
+
+inline void PumpMessages() {
+    MSG msg;
+    while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+        TranslateMessage(&msg);
+        DispatchMessageA(&msg);
+    }
+}
+
+// True once `condition` holds; false if it still does not after `limitMs`.
+inline bool PumpUntil(const std::function<bool()>& condition, DWORD limitMs = 20000) {
+    const DWORD start = GetTickCount();
+    while (!condition()) {
+        if (GetTickCount() - start > limitMs) return false;
+        PumpMessages();
+        MsgWaitForMultipleObjects(0, nullptr, FALSE, 10, QS_ALLINPUT);
+    }
+    return true;
+}
+
+}  // namespace testing_support
