@@ -1,11 +1,17 @@
-# Shared environment of the scripts: where caches, the build and the Wine prefix live.
+# Shared environment of the scripts: where caches, builds and the Wine prefix live.
 # Sourced, not run.
+#
+# The product is a 32-bit (i686) program. The kernels of our Linux machines cannot execute
+# 32-bit code, so Wine here runs only 64-bit Windows programs: the same sources are also
+# built for x86_64, and that build is the one run and tested under Wine.
 LIRRATO_ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 export LIRRATO_ROOT
 export LIRRATO_CACHE="${LIRRATO_CACHE:-$HOME/.cache/lirrato}"
-export LIRRATO_BUILD="${LIRRATO_BUILD:-$LIRRATO_ROOT/build}"
+export LIRRATO_BUILD="${LIRRATO_BUILD:-$LIRRATO_ROOT/build}"   # the x86_64 build, run under Wine
+export LIRRATO_BUILD32="${LIRRATO_BUILD32:-$LIRRATO_BUILD/i686}"  # the 32-bit product build
 export WINEPREFIX="${WINEPREFIX:-$LIRRATO_CACHE/wineprefix}"
-export WINEARCH=win32
+export WINEARCH=win64
+export WINELOADER=/usr/lib/wine/wine64
 export WINEDEBUG="${WINEDEBUG:--all}"
 # No prompts for the .NET and HTML runtimes, which the program does not use.
 export WINEDLLOVERRIDES="${WINEDLLOVERRIDES:-mscoree,mshtml=}"
