@@ -45,6 +45,9 @@ start_audio() {
 
 start_wineserver() {
   "$LIRRATO_ROOT/scripts/wine" cmd /c exit >/dev/null 2>&1 || true  # creates the prefix once
+  # The server that ran that command lingers a few seconds and would refuse a second one:
+  # wait for it to end, then start the persistent one.
+  wineserver -w
   wineserver -p
 }
 
