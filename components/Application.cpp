@@ -1,20 +1,215 @@
 #include "Application.h"
 
+#include <objbase.h>
+
+#include <algorithm>
+#include <cstdio>
 #include <exception>
+
+#include "AppEvnts.h"
+#include "Forms.h"
 
 TApplication* Application = nullptr;
 
+namespace {
+const char* const KWindowClass = "LirratoApplication";
+
+std::string CurrentExceptionMessage() {
+    try {
+        throw;
+    } catch (const std::exception& e) {
+        return e.what();
+    } catch (...) {
+        return "Unknown exception";
+    }
+}
+}  // namespace
+
 TApplication::TApplication() : TComponent(nullptr) {
     Application = this;
+    FIcon = LoadIconA(GetModuleHandleA(nullptr), "MAINICON");
+    STARTUPINFOA startup{};
+    startup.cb = sizeof startup;
+    GetStartupInfoA(&startup);
+    if (startup.dwFlags & STARTF_USESHOWWINDOW) FShowCommand = startup.wShowWindow;
 }
 
 TApplication::~TApplication() {
+    // The forms and all they own go before the application window and COM.
+    DestroyComponents();
+    FMainForm = nullptr;
+    if (FHandle) DestroyWindow(FHandle);
+    if (FComInitialized) CoUninitialize();
     if (Application == this) Application = nullptr;
+}
+
+void TApplication::Initialize() {
+    if (FComInitialized) return;
+    const HRESULT result = CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
+    FComInitialized = SUCCEEDED(result);
+}
+
+HWND TApplication::Handle() const {
+    if (FHandle) return FHandle;
+    HINSTANCE instance = GetModuleHandleA(nullptr);
+    WNDCLASSA windowClass{};
+    if (!GetClassInfoA(instance, KWindowClass, &windowClass)) {
+        windowClass.lpfnWndProc = &TApplication::WndProc;
+        windowClass.hInstance = instance;
+        windowClass.hIcon = FIcon;
+        windowClass.hCursor = LoadCursorA(nullptr, IDC_ARROW);
+        windowClass.lpszClassName = KWindowClass;
+        RegisterClassA(&windowClass);
+    }
+    // A window of no size: it exists only for the taskbar button and to own the main window.
+    const int x = GetSystemMetrics(SM_CXSCREEN) / 2, y = GetSystemMetrics(SM_CYSCREEN) / 2;
+    FHandle = CreateWindowExA(0, KWindowClass, FTitle.c_str(),
+                              WS_POPUP | WS_CAPTION | WS_CLIPSIBLINGS | WS_SYSMENU | WS_MINIMIZEBOX, x, y, 0, 0,
+                              nullptr, nullptr, instance, const_cast<TApplication*>(this));
+    if (!FHandle) throw Exception("Cannot create the application window");
+    return FHandle;
+}
+
+LRESULT CALLBACK TApplication::WndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_NCCREATE) {
+        auto* create = reinterpret_cast<CREATESTRUCTA*>(lParam);
+        SetWindowLongPtrA(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(create->lpCreateParams));
+    }
+    auto* self = reinterpret_cast<TApplication*>(GetWindowLongPtrA(window, GWLP_USERDATA));
+    if (message == WM_NCDESTROY) SetWindowLongPtrA(window, GWLP_USERDATA, 0);
+    if (!self || message == WM_NCDESTROY) return DefWindowProcA(window, message, wParam, lParam);
+    try {
+        return self->Dispatch(message, wParam, lParam);
+    } catch (...) {
+        self->HandleException(self);
+        return 0;
+    }
+}
+
+LRESULT TApplication::Dispatch(UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
+    case WM_SYSCOMMAND:
+        switch (wParam & 0xFFF0) {
+        case SC_MINIMIZE: Minimize(); return 0;
+        case SC_RESTORE: Restore(); return 0;
+        }
+        break;
+    case WM_CLOSE:
+        if (FMainForm) FMainForm->Close();
+        return 0;
+    case WM_SETFOCUS:
+        // The application window passes the focus on to the main window.
+        if (FMainForm && FMainForm->HandleAllocated() && IsWindowVisible(FMainForm->Handle()) &&
+            IsWindowEnabled(FMainForm->Handle()))
+            SetFocus(FMainForm->Handle());
+        return 0;
+    case WM_ENDSESSION:
+        if (wParam) Terminate();
+        return 0;
+    }
+    return DefWindowProcA(FHandle, message, wParam, lParam);
 }
 
 void TApplication::SetTitle(const std::string& title) {
     FTitle = title;
     if (FHandle) SetWindowTextA(FHandle, FTitle.c_str());
+}
+
+void TApplication::ShowMainForm() {
+    if (!FMainForm) return;
+    HWND handle = Handle();
+    if (FShowCommand == SW_SHOWMINNOACTIVE) {
+        Minimize();
+        return;
+    }
+    ShowWindow(handle, SW_SHOWNOACTIVATE);
+    if (FShowCommand == SW_SHOWMAXIMIZED) FMainForm->SetWindowState(wsMaximized);
+    FMainForm->Show();
+}
+
+void TApplication::Run() {
+    try {
+        ShowMainForm();
+    } catch (...) {
+        HandleException(this);
+    }
+    while (!FTerminated && HandleMessage()) {
+    }
+}
+
+bool TApplication::HandleMessage() {
+    MSG message;
+    const BOOL result = GetMessageA(&message, nullptr, 0, 0);
+    if (result == 0) FTerminated = true;
+    if (result <= 0) return false;
+    try {
+        TranslateMessage(&message);
+        DispatchMessageA(&message);
+    } catch (...) {
+        HandleException(this);
+    }
+    return true;
+}
+
+void TApplication::ProcessMessages() {
+    MSG message;
+    while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) {
+        if (message.message == WM_QUIT) {
+            FTerminated = true;
+            return;
+        }
+        try {
+            TranslateMessage(&message);
+            DispatchMessageA(&message);
+        } catch (...) {
+            HandleException(this);
+        }
+    }
+}
+
+void TApplication::Terminate() {
+    FTerminated = true;
+    PostQuitMessage(0);
+}
+
+bool TApplication::Minimized() const { return FHandle && IsIconic(FHandle); }
+
+void TApplication::Minimize() {
+    HWND handle = Handle();
+    if (IsIconic(handle)) return;
+    ShowWindow(handle, SW_MINIMIZE);
+    ShowOwnedPopups(handle, FALSE);
+    DoMinimize();
+}
+
+void TApplication::Restore() {
+    HWND handle = Handle();
+    if (!IsIconic(handle)) return;
+    ShowWindow(handle, SW_RESTORE);
+    ShowOwnedPopups(handle, TRUE);
+    if (FMainForm) {
+        if (FMainForm->WindowState() == wsMinimized) FMainForm->SetWindowState(wsNormal);
+        FMainForm->RestoreFocus();
+    }
+    DoRestore();
+}
+
+void TApplication::DoMinimize() {
+    const std::vector<TApplicationEvents*> events = FEvents;
+    for (TApplicationEvents* e : events)
+        if (e->OnMinimize) e->OnMinimize(this);
+}
+
+void TApplication::DoRestore() {
+    const std::vector<TApplicationEvents*> events = FEvents;
+    for (TApplicationEvents* e : events)
+        if (e->OnRestore) e->OnRestore(this);
+}
+
+void TApplication::AddEvents(TApplicationEvents* events) { FEvents.push_back(events); }
+
+void TApplication::RemoveEvents(TApplicationEvents* events) {
+    FEvents.erase(std::remove(FEvents.begin(), FEvents.end(), events), FEvents.end());
 }
 
 std::string TApplication::ErrorBoxText(const std::string& message) {
@@ -23,13 +218,34 @@ std::string TApplication::ErrorBoxText(const std::string& message) {
 }
 
 void TApplication::HandleException(TObject*) {
-    std::string message;
+    const std::string message = CurrentExceptionMessage();
+    MessageBoxA(nullptr, ErrorBoxText(message).c_str(), FTitle.c_str(), MB_OK | MB_ICONERROR);
+}
+
+std::string StartupFailureText(const std::string& className, const std::string& module, const void* address,
+                               const std::string& message) {
+    char location[32];
+    std::snprintf(location, sizeof location, "%0*llX", static_cast<int>(sizeof(void*) * 2),
+                  static_cast<unsigned long long>(reinterpret_cast<uintptr_t>(address)));
+    return "Exception " + className + " in module " + module + " at " + location + ".\n" +
+           TApplication::ErrorBoxText(message);
+}
+
+__attribute__((noinline)) int ReportStartupFailure() {
+    const void* address = __builtin_return_address(0);
+    std::string kind = "Exception";
     try {
         throw;
-    } catch (const std::exception& e) {
-        message = e.what();
+    } catch (const Exception& e) {
+        kind = e.ClassName();
     } catch (...) {
-        message = "Unknown exception";
     }
-    MessageBoxA(nullptr, ErrorBoxText(message).c_str(), FTitle.c_str(), MB_OK | MB_ICONERROR);
+    const std::string message = CurrentExceptionMessage();
+    char path[MAX_PATH] = {};
+    GetModuleFileNameA(nullptr, path, MAX_PATH);
+    std::string module = path;
+    module = module.substr(module.find_last_of("\\/") + 1);
+    MessageBoxA(nullptr, StartupFailureText(kind, module, address, message).c_str(), "Application Error",
+                MB_OK | MB_ICONERROR | MB_TASKMODAL);
+    return 1;
 }

@@ -1,18 +1,62 @@
-// The application object: title, the hidden application window, the message loop and the
-// standard error box. One per process, reachable as `Application`.
+// The application object: title, icon, the hidden application window that carries the
+// taskbar button and owns the main window, the message loop with the standard error box,
+// minimize and restore. One per process, reachable as `Application`.
 #pragma once
 #include <windows.h>
 
 #include <string>
+#include <vector>
 
 #include "Classes.h"
 
 class TForm;
+class TApplicationEvents;
 
 class TApplication : public TComponent {
 public:
     TApplication();
     ~TApplication() override;
+
+    // Initialises COM for this thread as a single-threaded apartment.
+    void Initialize();
+
+    // Creates a form owned by the application; the first one becomes the main window.
+    template <class T>
+    void CreateForm(T*& reference) {
+        T* form = new T(this);
+        reference = form;
+        if (!FMainForm) FMainForm = form;
+    }
+    TForm* MainForm() const { return FMainForm; }
+    // Called by a form that goes away.
+    void FormDestroyed(TForm* form) {
+        if (FMainForm == form) FMainForm = nullptr;
+    }
+
+    // Shows the main window as the launcher asked, then runs the message loop until Terminate.
+    void Run();
+    // The first step of Run: maximized for SW_SHOWMAXIMIZED, the application minimized
+    // instead for SW_SHOWMINNOACTIVE, otherwise the stored place and size.
+    void ShowMainForm();
+    // One message from the queue (waits for it); false once WM_QUIT arrived.
+    bool HandleMessage();
+    // Handles every message already queued without waiting.
+    void ProcessMessages();
+    // Posts the quit message; the loop ends once the current message is handled.
+    void Terminate();
+    bool Terminated() const { return FTerminated; }
+
+    // The launcher's show command (from the start-up information); settable for tests.
+    int ShowCommand() const { return FShowCommand; }
+    void SetShowCommand(int command) { FShowCommand = command; }
+
+    // Minimizes the application window, which takes the main window off the screen, then
+    // raises OnMinimize of every TApplicationEvents. Does nothing while already minimized.
+    void Minimize();
+    // Restores and shows the application window, the main window in its normal state, and
+    // gives the focus back; then raises OnRestore. Acts only while minimized.
+    void Restore();
+    bool Minimized() const;
 
     // Call from inside a catch block: shows the standard error box for the exception being
     // handled (title = Title(), error icon, OK; the message with the period rule) and returns.
@@ -23,13 +67,37 @@ public:
 
     const std::string& Title() const { return FTitle; }
     void SetTitle(const std::string& title);
+    // The icon "MAINICON" of the program's file (null when it has none).
+    HICON Icon() const { return FIcon; }
 
-    // The hidden application window, which carries the taskbar button.
-    HWND Handle() const { return FHandle; }
+    // The hidden application window, which carries the taskbar button (created on first use).
+    HWND Handle() const;
+
+    void AddEvents(TApplicationEvents* events);
+    void RemoveEvents(TApplicationEvents* events);
 
 private:
+    static LRESULT CALLBACK WndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+    LRESULT Dispatch(UINT message, WPARAM wParam, LPARAM lParam);
+    void DoMinimize();
+    void DoRestore();
+
     std::string FTitle;
-    HWND FHandle = nullptr;
+    mutable HWND FHandle = nullptr;
+    HICON FIcon = nullptr;
+    TForm* FMainForm = nullptr;
+    bool FComInitialized = false;
+    bool FTerminated = false;
+    int FShowCommand = SW_SHOWNORMAL;
+    std::vector<TApplicationEvents*> FEvents;
 };
 
 extern TApplication* Application;
+
+// For an error that escapes the creation of the main window at start-up. Call inside the
+// catch block: shows "Application Error" with the exception's kind, module and address and
+// its message, and returns the exit code 1.
+int ReportStartupFailure();
+// The text of that box.
+std::string StartupFailureText(const std::string& className, const std::string& module, const void* address,
+                               const std::string& message);

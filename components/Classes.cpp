@@ -30,3 +30,7 @@ TComponent* TComponent::FindComponent(const std::string& name) const {
         if (c->FName == name) return c;
     return nullptr;
 }
+
+bool TComponent::SetProperty(const std::string&, const TPropertyValue&, TReader&) { return false; }
+
+bool TComponent::ReadChild(TComponent*) { return false; }

@@ -5,6 +5,9 @@
 #include <string>
 #include <vector>
 
+struct TPropertyValue;
+class TReader;
+
 class TObject {
 public:
     TObject() = default;
@@ -41,6 +44,11 @@ public:
     virtual void BeginLoading() { FLoading = true; }
     // Called once the whole description is read and references are resolved.
     virtual void Loaded() { FLoading = false; }
+
+    // A property read from a stored description; false for a name this class does not know.
+    virtual bool SetProperty(const std::string& name, const TPropertyValue& value, TReader& reader);
+    // A component nested inside this one in a description; false if it cannot hold it.
+    virtual bool ReadChild(TComponent* child);
 
 protected:
     // The base tear-down: leaves the owner's list. Destructors of derived classes that must

@@ -1,0 +1,108 @@
+#include "Buttons.h"
+
+#include "Properties.h"
+
+void TSpeedButton::CreateParams(TCreateParams& params) {
+    TControl::CreateParams(params);
+    params.WindowClass = RegisterControlClass("LirratoSpeedButton", CS_HREDRAW | CS_VREDRAW);
+}
+
+bool TSpeedButton::DialogChar(char key) {
+    if (!IsAccel(key, Caption()) || !HandleAllocated() || !IsWindowVisible(Handle()) || !IsWindowEnabled(Handle()))
+        return false;
+    Click();
+    return true;
+}
+
+void TSpeedButton::SetEnabled(bool enabled) {
+    if (!enabled) FMouseIn = FPressed = false;
+    TControl::SetEnabled(enabled);
+}
+
+void TSpeedButton::Paint(HDC dc) {
+    RECT area;
+    GetClientRect(Handle(), &area);
+    FillRect(dc, &area, GetSysColorBrush(COLOR_BTNFACE));
+    if (Enabled() && (FPressed || FMouseIn || !FFlat))
+        DrawEdge(dc, &area, FPressed && FMouseIn ? BDR_SUNKENOUTER : BDR_RAISEDINNER, BF_RECT);
+    HGDIOBJ previousFont = SelectObject(dc, FontHandle() ? FontHandle() : GetStockObject(DEFAULT_GUI_FONT));
+    SetBkMode(dc, TRANSPARENT);
+    const UINT format = DT_CENTER | DT_VCENTER | DT_SINGLELINE;
+    if (FPressed && FMouseIn) OffsetRect(&area, 1, 1);
+    if (Enabled()) {
+        SetTextColor(dc, GetSysColor(COLOR_BTNTEXT));
+        DrawTextA(dc, Caption().c_str(), -1, &area, format);
+    } else {
+        // The embossed grey of a disabled caption.
+        RECT light = area;
+        OffsetRect(&light, 1, 1);
+        SetTextColor(dc, GetSysColor(COLOR_BTNHIGHLIGHT));
+        DrawTextA(dc, Caption().c_str(), -1, &light, format);
+        SetTextColor(dc, GetSysColor(COLOR_GRAYTEXT));
+        DrawTextA(dc, Caption().c_str(), -1, &area, format);
+    }
+    SelectObject(dc, previousFont);
+}
+
+LRESULT TSpeedButton::WndProc(UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
+    case WM_PAINT: {
+        PAINTSTRUCT paint;
+        HDC dc = BeginPaint(Handle(), &paint);
+        Paint(dc);
+        EndPaint(Handle(), &paint);
+        return 0;
+    }
+    case WM_ERASEBKGND:
+        return 1;
+    case WM_MOUSEMOVE: {
+        const POINT at{static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))};
+        RECT area;
+        GetClientRect(Handle(), &area);
+        const bool inside = PtInRect(&area, at);
+        if (inside != FMouseIn) {
+            FMouseIn = inside;
+            if (inside) {
+                TRACKMOUSEEVENT track{sizeof track, TME_LEAVE, Handle(), 0};
+                TrackMouseEvent(&track);
+            }
+            Invalidate();
+        }
+        return 0;
+    }
+    case WM_MOUSELEAVE:
+        FMouseIn = false;
+        Invalidate();
+        return 0;
+    case WM_LBUTTONDOWN:
+    case WM_LBUTTONDBLCLK:
+        FPressed = true;
+        SetCapture(Handle());
+        Invalidate();
+        return 0;
+    case WM_LBUTTONUP: {
+        if (!FPressed) return 0;
+        FPressed = false;
+        ReleaseCapture();
+        Invalidate();
+        const POINT at{static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))};
+        RECT area;
+        GetClientRect(Handle(), &area);
+        if (PtInRect(&area, at)) Click();
+        return 0;
+    }
+    case WM_CAPTURECHANGED:
+        if (FPressed) {
+            FPressed = false;
+            Invalidate();
+        }
+        return 0;
+    }
+    return TControl::WndProc(message, wParam, lParam);
+}
+
+bool TSpeedButton::SetProperty(const std::string& name, const TPropertyValue& value, TReader& reader) {
+    if (name == "Flat") FFlat = value.AsBoolean();
+    else return TControl::SetProperty(name, value, reader);
+    return true;
+}

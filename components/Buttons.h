@@ -1,0 +1,25 @@
+// A flat speed button: its caption centred with the mnemonic underlined, a frame only while
+// the mouse is over it, greyed while disabled. It never takes the keyboard focus.
+#pragma once
+#include "Controls.h"
+
+class TSpeedButton : public TControl {
+public:
+    using TControl::TControl;
+    bool DialogChar(char key) override;
+    bool SetProperty(const std::string& name, const TPropertyValue& value, TReader& reader) override;
+    void SetEnabled(bool enabled) override;
+
+    // For tests and painting: the mouse is over the button.
+    bool MouseInControl() const { return FMouseIn; }
+
+protected:
+    void CreateParams(TCreateParams& params) override;
+    LRESULT WndProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+
+private:
+    void Paint(HDC dc);
+    bool FFlat = true;
+    bool FMouseIn = false;
+    bool FPressed = false;
+};

@@ -1,0 +1,378 @@
+#include "Controls.h"
+
+#include <commctrl.h>
+
+#include <algorithm>
+#include <cctype>
+
+#include "Application.h"
+#include "Forms.h"
+#include "Properties.h"
+
+namespace {
+const char* const KControlProperty = "LirratoControl";
+
+TAnchors AnchorsFromSet(const std::vector<std::string>& names) {
+    TAnchors anchors = 0;
+    for (const std::string& name : names) {
+        if (name == "akLeft") anchors |= akLeft;
+        else if (name == "akTop") anchors |= akTop;
+        else if (name == "akRight") anchors |= akRight;
+        else if (name == "akBottom") anchors |= akBottom;
+        else throw Exception("Unknown anchor " + name);
+    }
+    return anchors;
+}
+}  // namespace
+
+const char* RegisterControlClass(const char* name, UINT style, HICON icon) {
+    HINSTANCE instance = GetModuleHandleA(nullptr);
+    WNDCLASSA windowClass{};
+    if (GetClassInfoA(instance, name, &windowClass)) return name;
+    windowClass.style = style;
+    windowClass.lpfnWndProc = &TControl::OwnWndProc;
+    windowClass.hInstance = instance;
+    windowClass.hIcon = icon;
+    windowClass.hCursor = LoadCursorA(nullptr, IDC_ARROW);
+    windowClass.lpszClassName = name;
+    if (!RegisterClassA(&windowClass)) throw Exception(std::string("Cannot register window class ") + name);
+    return name;
+}
+
+bool IsAccel(char key, const std::string& caption) {
+    for (size_t i = 0; i + 1 < caption.size(); ++i) {
+        if (caption[i] != '&') continue;
+        if (caption[i + 1] == '&') {
+            ++i;
+            continue;
+        }
+        return std::toupper(static_cast<unsigned char>(caption[i + 1])) == std::toupper(static_cast<unsigned char>(key));
+    }
+    return false;
+}
+
+// ---- TControl
+
+TControl::TControl(TComponent* AOwner) : TComponent(AOwner) {}
+
+TControl::~TControl() {
+    SetAction(nullptr);
+    if (FHandle) DestroyWindow(FHandle);
+    if (FParent) SetParent(nullptr);
+}
+
+TControl* TControl::FromHandle(HWND window) {
+    return window ? static_cast<TControl*>(GetPropA(window, KControlProperty)) : nullptr;
+}
+
+TForm* TControl::ParentForm() {
+    for (TControl* c = this; c; c = c->FParent)
+        if (TForm* form = dynamic_cast<TForm*>(c)) return form;
+    return nullptr;
+}
+
+void TControl::SetParent(TWinControl* parent) {
+    if (parent == FParent) return;
+    if (FParent) {
+        auto& list = FParent->FControls;
+        list.erase(std::remove(list.begin(), list.end(), this), list.end());
+    }
+    FParent = parent;
+    if (!parent) return;
+    parent->FControls.push_back(this);
+    if (FHandle && parent->HandleAllocated())
+        ::SetParent(FHandle, parent->Handle());
+    else if (!FHandle && parent->HandleAllocated() && !Loading())
+        CreateHandle();
+}
+
+void TControl::SetBounds(int left, int top, int width, int height) {
+    FLeft = left;
+    FTop = top;
+    FWidth = width;
+    FHeight = height;
+    if (FParent && FParent->HandleAllocated()) {
+        RECT client;
+        GetClientRect(FParent->Handle(), &client);
+        CaptureAnchors(client.right, client.bottom);
+    }
+    UpdateWindowPos();
+}
+
+void TControl::SetAnchors(TAnchors anchors) { FAnchors = anchors; }
+
+void TControl::CaptureAnchors(int width, int height) {
+    FMarginRight = width - (FLeft + FWidth);
+    FMarginBottom = height - (FTop + FHeight);
+}
+
+void TControl::ApplyAnchors(int width, int height) {
+    if (FAnchors & akRight) {
+        if (FAnchors & akLeft) FWidth = std::max(0, width - FLeft - FMarginRight);
+        else FLeft = width - FWidth - FMarginRight;
+    }
+    if (FAnchors & akBottom) {
+        if (FAnchors & akTop) FHeight = std::max(0, height - FTop - FMarginBottom);
+        else FTop = height - FHeight - FMarginBottom;
+    }
+}
+
+void TControl::UpdateWindowPos() {
+    if (!FHandle || !FParent) return;
+    const POINT scroll = FParent->ScrollOffset();
+    SetWindowPos(FHandle, nullptr, FLeft - scroll.x, FTop - scroll.y, FWidth, FHeight,
+                 SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+void TControl::ScaleBy(int m, int d) {
+    FLeft = MulDiv(FLeft, m, d);
+    FTop = MulDiv(FTop, m, d);
+    FWidth = MulDiv(FWidth, m, d);
+    FHeight = MulDiv(FHeight, m, d);
+}
+
+void TControl::SetCaption(const std::string& caption) {
+    if (caption == FCaption) return;
+    FCaption = caption;
+    if (FHandle) {
+        SetWindowTextA(FHandle, FCaption.c_str());
+        Invalidate();
+    }
+}
+
+void TControl::SetEnabled(bool enabled) {
+    if (enabled == FEnabled) return;
+    FEnabled = enabled;
+    if (FHandle) {
+        EnableWindow(FHandle, enabled);
+        Invalidate();
+    }
+}
+
+void TControl::SetVisible(bool visible) {
+    if (visible == FVisible) return;
+    FVisible = visible;
+    if (FHandle) ShowWindow(FHandle, visible ? SW_SHOWNA : SW_HIDE);
+}
+
+void TControl::Invalidate() {
+    if (FHandle) InvalidateRect(FHandle, nullptr, TRUE);
+}
+
+void TControl::Click() {
+    if (OnClick)
+        OnClick(this);
+    else if (Action())
+        Action()->Execute();
+}
+
+HFONT TControl::FontHandle() {
+    TForm* form = ParentForm();
+    return form ? form->Font() : nullptr;
+}
+
+void TControl::CreateParams(TCreateParams& params) {
+    params.Style = WS_CHILD | WS_CLIPSIBLINGS | (FVisible ? WS_VISIBLE : 0) | (FEnabled ? 0 : WS_DISABLED);
+}
+
+void TControl::CreateHandle() {
+    if (FHandle || !FParent || !FParent->HandleAllocated()) return;
+    const POINT scroll = FParent->ScrollOffset();
+    CreateWindowFromParams(FParent->Handle(), FLeft - scroll.x, FTop - scroll.y, FWidth, FHeight);
+    const SIZE design = FParent->DesignClientSize();
+    CaptureAnchors(design.cx, design.cy);
+}
+
+void TControl::CreateWindowFromParams(HWND parent, int x, int y, int width, int height) {
+    TCreateParams params;
+    CreateParams(params);
+    HWND window = CreateWindowExA(params.ExStyle, params.WindowClass.c_str(), FCaption.c_str(), params.Style, x, y,
+                                  width, height, parent, nullptr, GetModuleHandleA(nullptr),
+                                  params.SystemClass ? nullptr : this);
+    if (!window) throw Exception("Cannot create the window of " + Name());
+    if (params.SystemClass) {
+        FHandle = window;
+        SetPropA(window, KControlProperty, this);
+        SetWindowSubclass(window, &TControl::SubclassProc, 1, reinterpret_cast<DWORD_PTR>(this));
+        FSubclassed = true;
+    }
+    if (HFONT font = FontHandle()) SendMessageA(FHandle, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
+    HandleCreated();
+}
+
+void TControl::HandleCreated() {}
+
+LRESULT CALLBACK TControl::OwnWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_NCCREATE) {
+        auto* control = static_cast<TControl*>(reinterpret_cast<CREATESTRUCTA*>(lParam)->lpCreateParams);
+        control->FHandle = window;
+        SetWindowLongPtrA(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(control));
+        SetPropA(window, KControlProperty, control);
+    }
+    auto* control = reinterpret_cast<TControl*>(GetWindowLongPtrA(window, GWLP_USERDATA));
+    if (!control) return DefWindowProcA(window, message, wParam, lParam);
+    return control->Dispatch(message, wParam, lParam);
+}
+
+LRESULT CALLBACK TControl::SubclassProc(HWND, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR,
+                                        DWORD_PTR data) {
+    return reinterpret_cast<TControl*>(data)->Dispatch(message, wParam, lParam);
+}
+
+LRESULT TControl::Dispatch(UINT message, WPARAM wParam, LPARAM lParam) {
+    LRESULT result = 0;
+    try {
+        result = WndProc(message, wParam, lParam);
+    } catch (...) {
+        if (Application) Application->HandleException(this);
+    }
+    if (message == WM_NCDESTROY) Detach();
+    return result;
+}
+
+void TControl::Detach() {
+    if (!FHandle) return;
+    RemovePropA(FHandle, KControlProperty);
+    if (FSubclassed)
+        RemoveWindowSubclass(FHandle, &TControl::SubclassProc, 1);
+    else
+        SetWindowLongPtrA(FHandle, GWLP_USERDATA, 0);
+    FSubclassed = false;
+    FHandle = nullptr;
+}
+
+LRESULT TControl::DefaultHandler(UINT message, WPARAM wParam, LPARAM lParam) {
+    if (FSubclassed) return DefSubclassProc(FHandle, message, wParam, lParam);
+    return DefWindowProcA(FHandle, message, wParam, lParam);
+}
+
+LRESULT TControl::WndProc(UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
+    case WM_SETCURSOR:
+        if (FCursor != crDefault && LOWORD(lParam) == HTCLIENT) {
+            ::SetCursor(Screen->Cursor(FCursor));
+            return TRUE;
+        }
+        break;
+    case WM_KEYDOWN:
+    case WM_SYSKEYDOWN:
+    case WM_CHAR:
+    case WM_SYSCHAR:
+        if (TForm* form = ParentForm(); form && form->PreviewKey(this, message, wParam)) return 0;
+        break;
+    }
+    return DefaultHandler(message, wParam, lParam);
+}
+
+bool TControl::SetProperty(const std::string& name, const TPropertyValue& value, TReader& reader) {
+    if (name == "Left") FLeft = value.AsInteger();
+    else if (name == "Top") FTop = value.AsInteger();
+    else if (name == "Width") FWidth = value.AsInteger();
+    else if (name == "Height") FHeight = value.AsInteger();
+    else if (name == "Anchors") SetAnchors(AnchorsFromSet(value.AsSet()));
+    else if (name == "Caption") SetCaption(value.AsString());
+    else if (name == "Enabled") SetEnabled(value.AsBoolean());
+    else if (name == "Visible") SetVisible(value.AsBoolean());
+    else if (name == "Hint") SetHint(value.AsString());
+    else if (name == "Cursor") SetCursor(CursorFromName(value.AsIdent()));
+    else if (name == "Action") reader.ReferenceTo<TAction>(value, [this](TAction* a) { SetAction(a); });
+    else if (name == "OnClick") OnClick = reader.Handler<TNotifyEvent>(value);
+    else return TComponent::SetProperty(name, value, reader);
+    return true;
+}
+
+// ---- TWinControl
+
+TWinControl::TWinControl(TComponent* AOwner) : TControl(AOwner) {}
+
+TWinControl::~TWinControl() {
+    while (!FControls.empty()) FControls.back()->SetParent(nullptr);
+}
+
+bool TWinControl::CanFocus() {
+    if (!HandleAllocated() || !FTabStop) return false;
+    for (TControl* c = this; c; c = c->Parent())
+        if (!c->Visible() || !c->Enabled()) return false;
+    return true;
+}
+
+void TWinControl::SetFocus() {
+    if (HandleAllocated()) ::SetFocus(Handle());
+}
+
+bool TWinControl::Focused() const { return HandleAllocated() && GetFocus() == Handle(); }
+
+void TWinControl::TabOrderList(std::vector<TWinControl*>& list) {
+    std::vector<TWinControl*> children;
+    for (TControl* c : FControls)
+        if (auto* w = dynamic_cast<TWinControl*>(c)) children.push_back(w);
+    // Controls without a stored tab order follow the others in creation order.
+    std::stable_sort(children.begin(), children.end(), [](TWinControl* a, TWinControl* b) {
+        const unsigned ka = static_cast<unsigned>(a->FTabOrder), kb = static_cast<unsigned>(b->FTabOrder);
+        return ka < kb;
+    });
+    for (TWinControl* child : children) {
+        if (child->CanFocus()) list.push_back(child);
+        child->TabOrderList(list);
+    }
+}
+
+void TWinControl::CreateHandle() {
+    if (!HandleAllocated()) TControl::CreateHandle();
+    if (HandleAllocated()) CreateChildHandles();
+}
+
+void TWinControl::CreateChildHandles() {
+    const std::vector<TControl*> children = FControls;
+    for (TControl* child : children) child->CreateHandle();
+}
+
+void TWinControl::AlignControls() {
+    if (!HandleAllocated()) return;
+    RECT client;
+    GetClientRect(Handle(), &client);
+    const std::vector<TControl*> children = FControls;
+    for (TControl* child : children) {
+        child->ApplyAnchors(client.right, client.bottom);
+        child->UpdateWindowPos();
+    }
+}
+
+LRESULT TWinControl::WndProc(UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
+    case WM_COMMAND:
+        if (TControl* child = FromHandle(reinterpret_cast<HWND>(lParam))) {
+            child->CommandNotify(HIWORD(wParam));
+            return 0;
+        }
+        break;
+    case WM_CTLCOLORSTATIC:
+    case WM_CTLCOLORBTN: {
+        HDC dc = reinterpret_cast<HDC>(wParam);
+        SetBkColor(dc, GetSysColor(COLOR_BTNFACE));
+        SetTextColor(dc, GetSysColor(COLOR_WINDOWTEXT));
+        return reinterpret_cast<LRESULT>(GetSysColorBrush(COLOR_BTNFACE));
+    }
+    case WM_SIZE:
+        AlignControls();
+        break;
+    case WM_SETFOCUS:
+        if (TForm* form = ParentForm(); form && form != this) form->ControlFocused(this);
+        break;
+    }
+    return TControl::WndProc(message, wParam, lParam);
+}
+
+bool TWinControl::SetProperty(const std::string& name, const TPropertyValue& value, TReader& reader) {
+    if (name == "TabOrder") SetTabOrder(value.AsInteger());
+    else if (name == "TabStop") SetTabStop(value.AsBoolean());
+    else return TControl::SetProperty(name, value, reader);
+    return true;
+}
+
+bool TWinControl::ReadChild(TComponent* child) {
+    TControl* control = dynamic_cast<TControl*>(child);
+    if (!control) return false;
+    control->SetParent(this);
+    return true;
+}

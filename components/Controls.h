@@ -1,0 +1,166 @@
+// Controls: every control is a real child window whose window text is its caption. TControl
+// holds bounds, anchors, states, the cursor and the binding to an action; TWinControl adds
+// child controls, tab order and the focus.
+#pragma once
+#include <windows.h>
+
+#include <string>
+#include <vector>
+
+#include "ActnList.h"
+#include "Classes.h"
+#include "Screen.h"
+
+enum TAnchorKind : unsigned { akLeft = 1, akTop = 2, akRight = 4, akBottom = 8 };
+using TAnchors = unsigned;
+
+class TWinControl;
+class TForm;
+
+struct TCreateParams {
+    std::string WindowClass;
+    DWORD Style = 0;
+    DWORD ExStyle = 0;
+    // A system class (EDIT, BUTTON, STATIC) is subclassed after creation; our own classes
+    // receive the object through lpCreateParams.
+    bool SystemClass = false;
+};
+
+class TControl : public TComponent, public TActionClient {
+public:
+    explicit TControl(TComponent* AOwner);
+    ~TControl() override;
+
+    int Left() const { return FLeft; }
+    int Top() const { return FTop; }
+    int Width() const { return FWidth; }
+    int Height() const { return FHeight; }
+    void SetBounds(int left, int top, int width, int height);
+    TAnchors Anchors() const { return FAnchors; }
+    void SetAnchors(TAnchors anchors);
+
+    const std::string& Caption() const override { return FCaption; }
+    void SetCaption(const std::string& caption) override;
+    bool Enabled() const { return FEnabled; }
+    void SetEnabled(bool enabled) override;
+    bool Visible() const { return FVisible; }
+    void SetVisible(bool visible) override;
+    const std::string& Hint() const { return FHint; }
+    void SetHint(const std::string& hint) override { FHint = hint; }
+    TCursor Cursor() const { return FCursor; }
+    void SetCursor(TCursor cursor) { FCursor = cursor; }
+
+    TWinControl* Parent() const { return FParent; }
+    void SetParent(TWinControl* parent);
+    // The form this control lies on (itself for a form).
+    TForm* ParentForm();
+
+    // A click: OnClick when set, otherwise the bound action.
+    virtual void Click();
+    TNotifyEvent OnClick;
+
+    // Clicks the control when `key` is its mnemonic and it can act; true when it did.
+    virtual bool DialogChar(char) { return false; }
+
+    HWND Handle() const { return FHandle; }
+    bool HandleAllocated() const { return FHandle != nullptr; }
+    // Creates the window (the parent's must exist); a control without a parent has none.
+    virtual void CreateHandle();
+    void Invalidate();
+    static TControl* FromHandle(HWND window);
+
+    // Scales position and size by m/d (display pixels per inch over designed).
+    virtual void ScaleBy(int m, int d);
+    // Keeps the distances to the anchored edges of a parent now `width` x `height`.
+    void CaptureAnchors(int width, int height);
+    void ApplyAnchors(int width, int height);
+    // Moves the window to the bounds, less the parent's scroll position.
+    void UpdateWindowPos();
+
+    bool SetProperty(const std::string& name, const TPropertyValue& value, TReader& reader) override;
+
+protected:
+    virtual void CreateParams(TCreateParams& params);
+    // After the window exists: font, text limits and such.
+    virtual void HandleCreated();
+    virtual LRESULT WndProc(UINT message, WPARAM wParam, LPARAM lParam);
+    LRESULT DefaultHandler(UINT message, WPARAM wParam, LPARAM lParam);
+    // A notification code of WM_COMMAND, passed on by the parent window.
+    virtual void CommandNotify(WORD) {}
+    bool ClientLoading() const override { return Loading(); }
+    HFONT FontHandle();
+    // Creates the window from CreateParams under `parent` at the given place.
+    void CreateWindowFromParams(HWND parent, int x, int y, int width, int height);
+
+    int FLeft = 0, FTop = 0, FWidth = 0, FHeight = 0;
+    bool FVisible = true;
+
+private:
+    friend class TWinControl;
+    friend const char* RegisterControlClass(const char* name, UINT style, HICON icon);
+    static LRESULT CALLBACK OwnWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+    static LRESULT CALLBACK SubclassProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR id,
+                                         DWORD_PTR data);
+    LRESULT Dispatch(UINT message, WPARAM wParam, LPARAM lParam);
+    void Detach();
+
+    TAnchors FAnchors = akLeft | akTop;
+    int FMarginRight = 0, FMarginBottom = 0;
+    std::string FCaption;
+    bool FEnabled = true;
+    std::string FHint;
+    TCursor FCursor = crDefault;
+    TWinControl* FParent = nullptr;
+    HWND FHandle = nullptr;
+    bool FSubclassed = false;
+};
+
+class TWinControl : public TControl {
+public:
+    explicit TWinControl(TComponent* AOwner);
+    ~TWinControl() override;
+
+    const std::vector<TControl*>& Controls() const { return FControls; }
+    int TabOrder() const { return FTabOrder; }
+    void SetTabOrder(int order) { FTabOrder = order; }
+    bool TabStop() const { return FTabStop; }
+    void SetTabStop(bool stop) { FTabStop = stop; }
+
+    // Visible and enabled along its parents, a tab stop, with a window.
+    virtual bool CanFocus();
+    void SetFocus();
+    bool Focused() const;
+    // Whether typed characters and the Tab key belong to this control.
+    virtual bool WantsChars() const { return false; }
+    virtual bool WantsTab() const { return false; }
+
+    // This control's descendants that can take the focus, in tab order.
+    void TabOrderList(std::vector<TWinControl*>& list);
+
+    void CreateHandle() override;
+    // Lays the children out by their anchors in the current client area.
+    virtual void AlignControls();
+    // The part of the children's area scrolled out of view.
+    virtual POINT ScrollOffset() const { return {0, 0}; }
+    // The client size the children's positions were designed in.
+    virtual SIZE DesignClientSize() const { return {FWidth, FHeight}; }
+
+    bool SetProperty(const std::string& name, const TPropertyValue& value, TReader& reader) override;
+    bool ReadChild(TComponent* child) override;
+
+protected:
+    LRESULT WndProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+    void CreateChildHandles();
+
+private:
+    friend class TControl;
+    std::vector<TControl*> FControls;
+    int FTabOrder = -1;
+    bool FTabStop = false;
+};
+
+// A window class of our own, registered once, using the controls' window procedure.
+const char* RegisterControlClass(const char* name, UINT style, HICON icon = nullptr);
+
+// Whether `key` is the mnemonic (the letter after a single ampersand) of `caption`.
+bool IsAccel(char key, const std::string& caption);

@@ -1,0 +1,153 @@
+#include "StdCtrls.h"
+
+#include "Properties.h"
+
+// ---- TMemo
+
+TMemo::TMemo(TComponent* AOwner) : TWinControl(AOwner) { SetTabStop(true); }
+
+void TMemo::CreateParams(TCreateParams& params) {
+    TWinControl::CreateParams(params);
+    params.WindowClass = "EDIT";
+    params.SystemClass = true;
+    params.ExStyle |= WS_EX_CLIENTEDGE;
+    params.Style |= WS_TABSTOP | ES_MULTILINE | ES_AUTOVSCROLL;
+    if (FWantReturns) params.Style |= ES_WANTRETURN;
+    if (!FWordWrap) params.Style |= ES_AUTOHSCROLL;
+    if (!FHideSelection) params.Style |= ES_NOHIDESEL;
+    if (FReadOnly) params.Style |= ES_READONLY;
+    if (FScrollBars == ssVertical || FScrollBars == ssBoth) params.Style |= WS_VSCROLL;
+    if (FScrollBars == ssHorizontal || FScrollBars == ssBoth) params.Style |= WS_HSCROLL;
+}
+
+void TMemo::HandleCreated() {
+    // 0 lifts the edit control's own limit.
+    SendMessageA(Handle(), EM_SETLIMITTEXT, static_cast<WPARAM>(FMaxLength), 0);
+}
+
+std::string TMemo::Text() const {
+    if (!HandleAllocated()) return Caption();
+    std::string text(static_cast<size_t>(GetWindowTextLengthA(Handle())) + 1, '\0');
+    text.resize(static_cast<size_t>(GetWindowTextA(Handle(), text.data(), static_cast<int>(text.size()))));
+    return text;
+}
+
+void TMemo::SetText(const std::string& text) {
+    if (!HandleAllocated()) {
+        TControl::SetCaption(text);
+        return;
+    }
+    if (!SetWindowTextA(Handle(), text.c_str())) throw Exception("Text exceeds memo capacity");
+}
+
+void TMemo::PasteFromClipboard() {
+    if (HandleAllocated()) SendMessageA(Handle(), WM_PASTE, 0, 0);
+}
+
+LRESULT TMemo::WndProc(UINT message, WPARAM wParam, LPARAM lParam) {
+    // The key went to the form's keyboard handling; its character must not reach the text.
+    if (message == WM_CHAR && ((wParam == '\t' && !FWantTabs) || (wParam == '\r' && !FWantReturns))) return 0;
+    return TWinControl::WndProc(message, wParam, lParam);
+}
+
+bool TMemo::SetProperty(const std::string& name, const TPropertyValue& value, TReader& reader) {
+    if (name == "WordWrap") FWordWrap = value.AsBoolean();
+    else if (name == "WantReturns") FWantReturns = value.AsBoolean();
+    else if (name == "WantTabs") FWantTabs = value.AsBoolean();
+    else if (name == "HideSelection") FHideSelection = value.AsBoolean();
+    else if (name == "ReadOnly") FReadOnly = value.AsBoolean();
+    else if (name == "MaxLength") FMaxLength = value.AsInteger();
+    else if (name == "ScrollBars") {
+        const std::string& style = value.AsIdent();
+        if (style == "ssNone") FScrollBars = ssNone;
+        else if (style == "ssHorizontal") FScrollBars = ssHorizontal;
+        else if (style == "ssVertical") FScrollBars = ssVertical;
+        else if (style == "ssBoth") FScrollBars = ssBoth;
+        else throw Exception("Unknown scroll bars " + style);
+    } else if (name == "Lines.Strings") {
+        std::string text;
+        for (const std::string& line : value.AsList()) text += (text.empty() ? "" : "\r\n") + line;
+        SetText(text);
+    } else return TWinControl::SetProperty(name, value, reader);
+    return true;
+}
+
+// ---- TCheckBox
+
+TCheckBox::TCheckBox(TComponent* AOwner) : TWinControl(AOwner) { SetTabStop(true); }
+
+void TCheckBox::CreateParams(TCreateParams& params) {
+    TWinControl::CreateParams(params);
+    params.WindowClass = "BUTTON";
+    params.SystemClass = true;
+    params.Style |= WS_TABSTOP | BS_CHECKBOX;
+}
+
+void TCheckBox::SetChecked(bool checked) {
+    FChecked = checked;
+    if (HandleAllocated()) SendMessageA(Handle(), BM_SETCHECK, checked ? BST_CHECKED : BST_UNCHECKED, 0);
+}
+
+void TCheckBox::Click() {
+    if (!Action()) SetChecked(!FChecked);
+    TWinControl::Click();
+}
+
+void TCheckBox::CommandNotify(WORD code) {
+    if (code == BN_CLICKED) Click();
+}
+
+bool TCheckBox::DialogChar(char key) {
+    if (!IsAccel(key, Caption()) || !CanFocus()) return false;
+    SetFocus();
+    Click();
+    return true;
+}
+
+bool TCheckBox::SetProperty(const std::string& name, const TPropertyValue& value, TReader& reader) {
+    if (name == "Checked") SetChecked(value.AsBoolean());
+    else return TWinControl::SetProperty(name, value, reader);
+    return true;
+}
+
+// ---- TGroupBox
+
+void TGroupBox::CreateParams(TCreateParams& params) {
+    TWinControl::CreateParams(params);
+    params.WindowClass = "BUTTON";
+    params.SystemClass = true;
+    params.Style |= BS_GROUPBOX;
+}
+
+// ---- TLabel
+
+void TLabel::CreateParams(TCreateParams& params) {
+    TControl::CreateParams(params);
+    params.WindowClass = "STATIC";
+    params.SystemClass = true;
+    params.Style |= SS_LEFT;
+}
+
+void TLabel::HandleCreated() { AdjustSize(); }
+
+void TLabel::SetCaption(const std::string& caption) {
+    TControl::SetCaption(caption);
+    AdjustSize();
+}
+
+void TLabel::AdjustSize() {
+    if (!FAutoSize || !HandleAllocated()) return;
+    HDC dc = GetDC(Handle());
+    HGDIOBJ previous = SelectObject(dc, FontHandle() ? FontHandle() : GetStockObject(DEFAULT_GUI_FONT));
+    RECT extent{0, 0, 0, 0};
+    DrawTextA(dc, Caption().empty() ? " " : Caption().c_str(), -1, &extent, DT_CALCRECT | DT_SINGLELINE);
+    SelectObject(dc, previous);
+    ReleaseDC(Handle(), dc);
+    SetBounds(FLeft, FTop, extent.right, extent.bottom);
+}
+
+bool TLabel::SetProperty(const std::string& name, const TPropertyValue& value, TReader& reader) {
+    if (name == "AutoSize") FAutoSize = value.AsBoolean();
+    else return TControl::SetProperty(name, value, reader);
+    return true;
+}

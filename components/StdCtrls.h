@@ -1,0 +1,80 @@
+// Standard controls over the system's window classes: the multi-line editor, the check box,
+// the group box and the label.
+#pragma once
+#include "Controls.h"
+
+enum TScrollStyle { ssNone, ssHorizontal, ssVertical, ssBoth };
+
+// The system's multi-line EDIT: 8-bit text, word wrap, Enter breaks the line, Tab moves the
+// focus, no length limit of its own (maximum length 0), selection hidden without the focus.
+class TMemo : public TWinControl {
+public:
+    explicit TMemo(TComponent* AOwner);
+
+    std::string Text() const;
+    // Replaces the whole text; fails with "Text exceeds memo capacity" when the edit refuses it.
+    void SetText(const std::string& text);
+    void Clear() { SetText(""); }
+    void PasteFromClipboard();
+
+    bool WantsChars() const override { return true; }
+    bool WantsTab() const override { return FWantTabs; }
+    bool SetProperty(const std::string& name, const TPropertyValue& value, TReader& reader) override;
+
+protected:
+    void CreateParams(TCreateParams& params) override;
+    void HandleCreated() override;
+    LRESULT WndProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+
+private:
+    bool FWordWrap = true;
+    bool FWantReturns = true;
+    bool FWantTabs = false;
+    bool FHideSelection = true;
+    bool FReadOnly = false;
+    int FMaxLength = 0;
+    TScrollStyle FScrollBars = ssNone;
+};
+
+class TCheckBox : public TWinControl {
+public:
+    explicit TCheckBox(TComponent* AOwner);
+
+    bool Checked() const { return FChecked; }
+    void SetChecked(bool checked) override;
+    // Bound to an action, the action decides the check; unbound, the box toggles itself.
+    void Click() override;
+    bool DialogChar(char key) override;
+    bool SetProperty(const std::string& name, const TPropertyValue& value, TReader& reader) override;
+
+protected:
+    void CreateParams(TCreateParams& params) override;
+    void CommandNotify(WORD code) override;
+
+private:
+    bool FChecked = false;
+};
+
+class TGroupBox : public TWinControl {
+public:
+    using TWinControl::TWinControl;
+
+protected:
+    void CreateParams(TCreateParams& params) override;
+};
+
+// A one-line static text, sized to its text in the form's font.
+class TLabel : public TControl {
+public:
+    using TControl::TControl;
+    void SetCaption(const std::string& caption) override;
+    bool SetProperty(const std::string& name, const TPropertyValue& value, TReader& reader) override;
+
+protected:
+    void CreateParams(TCreateParams& params) override;
+    void HandleCreated() override;
+
+private:
+    void AdjustSize();
+    bool FAutoSize = true;
+};
