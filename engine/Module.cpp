@@ -1,0 +1,102 @@
+// The DLL's entry points for COM: its class factory, made from a table of the classes it serves.
+#include "ComError.h"
+#include "ModuleState.h"
+#include "NotifyWindow.h"
+#include "TextToSpeechControl.h"
+
+#include <atomic>
+
+namespace {
+
+HINSTANCE GModule = nullptr;
+std::atomic<long> GInUse{0};
+
+using TCreate = IUnknown* (*)();
+
+struct TServedClass {
+    const CLSID* ClassId;
+    TCreate Create;
+};
+
+IUnknown* CreateTextToSpeech() { return static_cast<tts::ITextToSpeech*>(new TTextToSpeechControl()); }
+
+constexpr TServedClass ServedClasses[] = {
+    {&tts::CLSID_TextToSpeech, CreateTextToSpeech},
+};
+
+class TClassFactory final : public IClassFactory {
+public:
+    explicit TClassFactory(TCreate create) : FCreate(create) { ModuleAddRef(); }
+    ~TClassFactory() { ModuleRelease(); }
+
+    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** out) override {
+        if (!out) return E_POINTER;
+        if (iid == IID_IUnknown || iid == IID_IClassFactory) {
+            *out = static_cast<IClassFactory*>(this);
+            AddRef();
+            return S_OK;
+        }
+        *out = nullptr;
+        return E_NOINTERFACE;
+    }
+    ULONG STDMETHODCALLTYPE AddRef() override { return static_cast<ULONG>(InterlockedIncrement(&FRefs)); }
+    ULONG STDMETHODCALLTYPE Release() override {
+        const LONG refs = InterlockedDecrement(&FRefs);
+        if (refs == 0) delete this;
+        return static_cast<ULONG>(refs);
+    }
+
+    HRESULT STDMETHODCALLTYPE CreateInstance(IUnknown* outer, REFIID iid, void** out) override {
+        if (!out) return E_POINTER;
+        *out = nullptr;
+        if (outer) return CLASS_E_NOAGGREGATION;
+        return Guarded(IID_IClassFactory, [&]() -> HRESULT {
+            IUnknown* object = FCreate();  // throws with the reason it cannot be made
+            const HRESULT hr = object->QueryInterface(iid, out);
+            object->Release();
+            return hr;
+        });
+    }
+    HRESULT STDMETHODCALLTYPE LockServer(BOOL lock) override {
+        if (lock) ModuleAddRef(); else ModuleRelease();
+        return S_OK;
+    }
+
+private:
+    LONG FRefs = 1;
+    TCreate FCreate;
+};
+
+}  // namespace
+
+HINSTANCE ModuleInstance() { return GModule; }
+void ModuleAddRef() { ++GInUse; }
+void ModuleRelease() { --GInUse; }
+bool ModuleInUse() { return GInUse.load() != 0; }
+
+extern "C" BOOL WINAPI DllMain(HINSTANCE instance, DWORD reason, LPVOID) {
+    if (reason == DLL_PROCESS_ATTACH) {
+        GModule = instance;
+        DisableThreadLibraryCalls(instance);
+    } else if (reason == DLL_PROCESS_DETACH) {
+        // A later load may place the window procedure elsewhere.
+        TNotifyWindow::UnregisterWindowClass();
+    }
+    return TRUE;
+}
+
+extern "C" HRESULT STDAPICALLTYPE DllGetClassObject(REFCLSID clsid, REFIID iid, void** out) {
+    if (!out) return E_POINTER;
+    *out = nullptr;
+    for (const auto& served : ServedClasses) {
+        if (*served.ClassId != clsid) continue;
+        auto* factory = new (std::nothrow) TClassFactory(served.Create);
+        if (!factory) return E_OUTOFMEMORY;
+        const HRESULT hr = factory->QueryInterface(iid, out);
+        factory->Release();
+        return hr;
+    }
+    return CLASS_E_CLASSNOTAVAILABLE;
+}
+
+extern "C" HRESULT STDAPICALLTYPE DllCanUnloadNow() { return ModuleInUse() ? S_FALSE : S_OK; }

@@ -1,0 +1,28 @@
+#include "SilenceTrim.h"
+
+#include <cstdlib>
+
+TLeadingSilenceTrim::TLeadingSilenceTrim(int threshold, std::size_t leadIn)
+    : FThreshold(threshold), FLeadIn(leadIn) {}
+
+void TLeadingSilenceTrim::Feed(const std::int16_t* samples, std::size_t count, std::vector<std::int16_t>& out) {
+    if (FStarted) {
+        out.insert(out.end(), samples, samples + count);
+        return;
+    }
+    std::size_t first = 0;
+    while (first < count && std::abs(static_cast<int>(samples[first])) < FThreshold) ++first;
+    if (first == count) {
+        // Still silent: remember only the tail that may become the lead-in.
+        FRecent.insert(FRecent.end(), samples, samples + count);
+        if (FRecent.size() > FLeadIn) FRecent.erase(FRecent.begin(), FRecent.end() - FLeadIn);
+        return;
+    }
+    FStarted = true;
+    const std::size_t fromChunk = first < FLeadIn ? first : FLeadIn;
+    const std::size_t fromRecent = FLeadIn - fromChunk < FRecent.size() ? FLeadIn - fromChunk : FRecent.size();
+    out.insert(out.end(), FRecent.end() - fromRecent, FRecent.end());
+    out.insert(out.end(), samples + (first - fromChunk), samples + count);
+    FRecent.clear();
+    FRecent.shrink_to_fit();
+}

@@ -1,0 +1,23 @@
+// Drops the silence a synthesiser puts before the first word, keeping a short lead-in so
+// that the first sound starts intact. Pure C++, fed chunk by chunk as audio streams in.
+#pragma once
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+class TLeadingSilenceTrim {
+public:
+    // Samples whose magnitude stays below `threshold` count as silence; `leadIn` samples before
+    // the first louder one are kept.
+    TLeadingSilenceTrim(int threshold, std::size_t leadIn);
+
+    // Appends to `out` what of this chunk is to be played.
+    void Feed(const std::int16_t* samples, std::size_t count, std::vector<std::int16_t>& out);
+    bool SoundStarted() const { return FStarted; }
+
+private:
+    int FThreshold;
+    std::size_t FLeadIn;
+    bool FStarted = false;
+    std::vector<std::int16_t> FRecent;  // the last silent samples, up to FLeadIn of them
+};

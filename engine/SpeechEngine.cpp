@@ -1,0 +1,167 @@
+#include "SpeechEngine.h"
+
+#include "FliteVoice.h"
+#include "SilenceTrim.h"
+#include "TextPrep.h"
+
+#include <stdexcept>
+#include <vector>
+
+namespace {
+
+// Audio kept queued ahead of what is heard: enough to ride over the synthesis of the next
+// utterance, little enough to keep memory flat whatever the length of the text.
+constexpr DWORD AheadMs = 3000;
+// Lead-in kept before the first sound: 20 ms.
+constexpr std::size_t LeadInMs = 20;
+// flite's leading silence carries noise up to about 55.
+constexpr int SilenceThreshold = 80;
+
+}  // namespace
+
+TSpeechEngine::TSpeechEngine(TListener& listener)
+    : FListener(listener), FPlayer(static_cast<DWORD>(TFliteVoice::Instance().SampleRate())) {
+    FWake = CreateEventW(nullptr, FALSE, FALSE, nullptr);
+    if (!FWake) throw std::runtime_error("Cannot create an event for the speech worker");
+    FWorker = std::thread([this] { Run(); });
+}
+
+TSpeechEngine::~TSpeechEngine() {
+    {
+        std::lock_guard<std::mutex> lock(FLock);
+        FQuit = true;
+        ++FGeneration;
+        FQueue.clear();
+        FPlayer.Reset();
+    }
+    SetEvent(FWake);
+    FWorker.join();
+    CloseHandle(FWake);
+}
+
+void TSpeechEngine::Speak(std::u16string text) {
+    {
+        std::lock_guard<std::mutex> lock(FLock);
+        FQueue.push_back({std::move(text), FGeneration});
+    }
+    SetEvent(FWake);
+}
+
+void TSpeechEngine::Stop() {
+    {
+        std::lock_guard<std::mutex> lock(FLock);
+        ++FGeneration;
+        FQueue.clear();
+        FPlayer.Reset();
+        if (FPaused) FPlayer.Restart();
+        FPaused = false;
+    }
+    SetEvent(FWake);
+}
+
+void TSpeechEngine::Pause() {
+    std::lock_guard<std::mutex> lock(FLock);
+    FPlayer.Pause();
+    FPaused = true;
+}
+
+void TSpeechEngine::Resume() {
+    std::lock_guard<std::mutex> lock(FLock);
+    FPlayer.Restart();
+    FPaused = false;
+}
+
+bool TSpeechEngine::Paused() const {
+    std::lock_guard<std::mutex> lock(FLock);
+    return FPaused;
+}
+
+unsigned TSpeechEngine::Generation() const {
+    std::lock_guard<std::mutex> lock(FLock);
+    return FGeneration;
+}
+
+bool TSpeechEngine::Current(unsigned generation) const {
+    std::lock_guard<std::mutex> lock(FLock);
+    return !FQuit && generation == FGeneration;
+}
+
+void TSpeechEngine::WaitForNews(DWORD timeoutMs) {
+    const HANDLE events[] = {FWake, FPlayer.BlockDoneEvent()};
+    WaitForMultipleObjects(2, events, FALSE, timeoutMs);
+}
+
+void TSpeechEngine::Run() {
+    for (;;) {
+        bool haveText = false;
+        TText item;
+        {
+            std::lock_guard<std::mutex> lock(FLock);
+            if (FQuit) break;
+            if (FSpeaking && FSpeakingGeneration != FGeneration) FSpeaking = false;  // stopped
+            if (!FQueue.empty()) {
+                item = std::move(FQueue.front());
+                FQueue.pop_front();
+                haveText = true;
+            }
+        }
+        if (haveText) {
+            SpeakText(item);
+            continue;
+        }
+        const std::size_t queued = FPlayer.Reclaim();
+        if (FSpeaking && queued == 0) {
+            // The queue has run out and the last sample has been played.
+            std::lock_guard<std::mutex> lock(FLock);
+            if (FQueue.empty()) {
+                FSpeaking = false;
+                if (FSpeakingGeneration == FGeneration) FListener.SpeechDone(FSpeakingGeneration);
+            }
+            continue;
+        }
+        WaitForNews(FSpeaking ? 100 : INFINITE);
+    }
+}
+
+bool TSpeechEngine::WaitForRoom(unsigned generation) {
+    const std::size_t ahead = static_cast<std::size_t>(FPlayer.SampleRate()) * AheadMs / 1000;
+    while (FPlayer.Reclaim() > ahead) {
+        if (!Current(generation)) return false;
+        WaitForNews(100);
+    }
+    return Current(generation);
+}
+
+bool TSpeechEngine::SpeakText(const TText& item) {
+    textprep::TUtteranceSplitter splitter(item.Text);
+    std::string utterance;
+    std::vector<std::int16_t> trimmed;
+    for (;;) {
+        // A new speech (nothing playing) starts with a short utterance and no leading silence.
+        const bool fresh = !FSpeaking;
+        if (!splitter.Next(fresh ? FirstUtteranceChars : UtteranceChars, utterance)) return true;
+        if (!WaitForRoom(item.Generation)) return false;
+        TLeadingSilenceTrim trim(SilenceThreshold, FPlayer.SampleRate() * LeadInMs / 1000);
+        const bool spoken = TFliteVoice::Instance().Speak(utterance, [&](const std::int16_t* samples, std::size_t count) {
+            if (fresh && !trim.SoundStarted()) {
+                trimmed.clear();
+                trim.Feed(samples, count, trimmed);
+                samples = trimmed.data();
+                count = trimmed.size();
+                if (count == 0) return Current(item.Generation);
+            }
+            std::lock_guard<std::mutex> lock(FLock);
+            // Checked under the lock Stop takes, so nothing of a stopped speech is written after it.
+            if (FQuit || item.Generation != FGeneration) return false;
+            FPlayer.Write(samples, count);
+            FListener.AudioWritten(samples, count);
+            if (!FSpeaking) {
+                FSpeaking = true;
+                FSpeakingGeneration = item.Generation;
+                FListener.SpeechStarted(item.Generation);
+            }
+            return true;
+        });
+        if (!spoken && !Current(item.Generation)) return false;
+    }
+}

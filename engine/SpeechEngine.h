@@ -1,0 +1,76 @@
+// The engine's inside: a queue of texts spoken one after another by a worker thread that
+// synthesises utterance by utterance and plays them through waveOut.
+//
+// A "speech" runs from the first sample of a queue to the moment its last sample has been
+// played, or to a stop. Each stop starts a new generation; the listener is told the
+// generation, so that news of a stopped speech can be told apart from news of the next one.
+// The listener is called on the worker thread: it must only hand the news on.
+#pragma once
+#include "WaveOutPlayer.h"
+
+#include <windows.h>
+
+#include <atomic>
+#include <cstdint>
+#include <deque>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+
+class TSpeechEngine {
+public:
+    class TListener {
+    public:
+        virtual ~TListener() = default;
+        virtual void SpeechStarted(unsigned generation) = 0;
+        virtual void SpeechDone(unsigned generation) = 0;
+        // Every block handed to the device (for measurements).
+        virtual void AudioWritten(const std::int16_t* /*samples*/, std::size_t /*count*/) {}
+    };
+
+    // Throws std::runtime_error when there is no voice or no audio device.
+    explicit TSpeechEngine(TListener& listener);
+    ~TSpeechEngine();
+    TSpeechEngine(const TSpeechEngine&) = delete;
+    TSpeechEngine& operator=(const TSpeechEngine&) = delete;
+
+    void Speak(std::u16string text);  // queued after what is playing; returns at once
+    void Stop();                      // silent at once, queue emptied, no longer paused
+    void Pause();
+    void Resume();
+    bool Paused() const;
+    unsigned Generation() const;
+
+    // Utterance lengths: the first of a new speech is short so that it is heard soon; the
+    // others are synthesised while earlier ones play.
+    static constexpr std::size_t FirstUtteranceChars = 64;
+    static constexpr std::size_t UtteranceChars = 300;
+
+private:
+    struct TText {
+        std::u16string Text;
+        unsigned Generation;
+    };
+    void Run();
+    bool SpeakText(const TText& item);
+    bool WaitForRoom(unsigned generation);
+    bool Current(unsigned generation) const;
+    void WaitForNews(DWORD timeoutMs);
+
+    TListener& FListener;
+    TWaveOutPlayer FPlayer;
+    HANDLE FWake;  // set on new text, stop and shutdown
+
+    mutable std::mutex FLock;  // guards the fields below and orders writes against Stop
+    std::deque<TText> FQueue;
+    unsigned FGeneration = 0;
+    bool FPaused = false;
+    bool FQuit = false;
+
+    // Worker thread only.
+    bool FSpeaking = false;
+    unsigned FSpeakingGeneration = 0;
+
+    std::thread FWorker;
+};

@@ -1,0 +1,217 @@
+#include "TextPrep.h"
+
+#include <vector>
+
+namespace textprep {
+namespace {
+
+// Base letters of U+00C0..U+00FF and U+0100..U+017F; '?' marks the few that need two letters.
+constexpr std::string_view Latin1Letters =
+    "AAAAAA?CEEEEIIIIDNOOOOO?OUUUUY??aaaaaa?ceeeeiiiidnooooo?ouuuuy?y";
+constexpr std::string_view LatinExtendedA =
+    "AaAaAaCcCcCcCcDdDdEeEeEeEeEeGgGgGgGgHhHhIiIiIiIiIi??JjKkkLlLlLlL"
+    "lLlNnNnNnnNnOoOoOo??RrRrRrSsSsSsSsTtTtTtUuUuUuUuUuUuWwYyYZzZzZzs";
+
+std::string_view SpellSpecial(char32_t c) {
+    switch (c) {
+        case 0xC6: return "AE";
+        case 0xE6: return "ae";
+        case 0xD7: return " times ";
+        case 0xF7: return " divided by ";
+        case 0xDE: return "Th";
+        case 0xFE: return "th";
+        case 0xDF: return "ss";
+        case 0x132: return "IJ";
+        case 0x133: return "ij";
+        case 0x152: return "OE";
+        case 0x153: return "oe";
+        default: return " ";
+    }
+}
+
+// Appends the spelling of one code point.
+void Spell(char32_t c, std::string& out) {
+    if (c == '\n' || c == 0x2028 || c == 0x2029 || c == 0x85) {
+        out += '\n';
+    } else if (c < 0x20 || c == 0x7F) {
+        out += ' ';
+    } else if (c < 0x80) {
+        out += static_cast<char>(c);
+    } else if (c >= 0xC0 && c <= 0xFF) {
+        const char base = Latin1Letters[c - 0xC0];
+        if (base == '?') out += SpellSpecial(c); else out += base;
+    } else if (c >= 0x100 && c <= 0x17F) {
+        const char base = LatinExtendedA[c - 0x100];
+        if (base == '?') out += SpellSpecial(c); else out += base;
+    } else if ((c >= 0x300 && c <= 0x36F) || (c >= 0x200B && c <= 0x200F) || c == 0xAD || c == 0xFEFF) {
+        // Combining marks, zero-width characters and soft hyphens are not heard.
+    } else if (c == 0x2010 || c == 0x2011) {
+        out += '-';
+    } else if (c >= 0x2012 && c <= 0x2015) {
+        out += " - ";
+    } else if ((c >= 0x2018 && c <= 0x201B) || c == 0x2032 || c == 0xB4) {
+        out += '\'';
+    } else if ((c >= 0x201C && c <= 0x201F) || c == 0x2033 || c == 0xAB || c == 0xBB) {
+        out += '"';
+    } else if (c == 0x2026) {
+        out += "...";
+    } else if (c == 0xB2 || c == 0xB3 || c == 0xB9) {
+        out += static_cast<char>(c == 0xB9 ? '1' : c - 0xB2 + '2');
+    } else if (c == 0xB0) {
+        out += " degrees ";
+    } else if (c == 0x20AC) {
+        out += " euro ";
+    } else if (c == 0xA3) {
+        out += " pounds ";
+    } else {
+        out += ' ';
+    }
+}
+
+bool IsHighSurrogate(char16_t u) { return u >= 0xD800 && u <= 0xDBFF; }
+bool IsLowSurrogate(char16_t u) { return u >= 0xDC00 && u <= 0xDFFF; }
+
+// Spells the code point at `i`, returns the index after it. CR LF counts as one line break;
+// unpaired surrogates become blanks.
+std::size_t SpellAt(std::u16string_view text, std::size_t i, std::string& out) {
+    const char16_t u = text[i];
+    if (u == '\r') {
+        out += '\n';
+        return (i + 1 < text.size() && text[i + 1] == '\n') ? i + 2 : i + 1;
+    }
+    if (IsHighSurrogate(u) && i + 1 < text.size() && IsLowSurrogate(text[i + 1])) {
+        out += ' ';  // outside the Basic Multilingual Plane: nothing the voice can say
+        return i + 2;
+    }
+    if (IsHighSurrogate(u) || IsLowSurrogate(u)) {
+        out += ' ';
+        return i + 1;
+    }
+    Spell(u, out);
+    return i + 1;
+}
+
+bool IsBlank(char c) { return c == ' ' || c == '\n'; }
+bool IsSentenceMark(char c) { return c == '.' || c == '!' || c == '?'; }
+bool IsClauseMark(char c) { return c == ',' || c == ';' || c == ':' || c == '-' || c == ')'; }
+bool IsClosing(char c) { return c == '"' || c == '\'' || c == ')'; }
+
+bool IsUpper(char c) { return c >= 'A' && c <= 'Z'; }
+bool IsLetter(char c) { return IsUpper(c) || (c >= 'a' && c <= 'z'); }
+
+// Titles and initials ("Mr." "Dr." "J.") end no sentence.
+bool IsAbbreviation(std::string_view s, std::size_t dot) {
+    std::size_t b = dot;
+    while (b > 0 && IsLetter(s[b - 1])) --b;
+    const std::string_view word = s.substr(b, dot - b);
+    if (s[dot] != '.' || word.empty() || !IsUpper(word[0])) return false;
+    if (word.size() == 1) return true;
+    for (const std::string_view title : {"Mr", "Mrs", "Ms", "Dr", "St", "Jr", "Sr", "Mt", "Prof", "Rev", "Gen", "No"})
+        if (word == title) return true;
+    return false;
+}
+
+bool HasSomethingToSay(std::string_view s) {
+    for (const char c : s) {
+        if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9')) return true;
+    }
+    return false;
+}
+
+// Length of the first sentence in `s` (within `limit`), or 0. A sentence ends at . ! ?
+// (with closing quotes) before a blank or the text's end, or at a blank line.
+std::size_t FirstSentenceEnd(std::string_view s, std::size_t limit, bool textEndsHere) {
+    for (std::size_t k = 0; k < s.size() && k < limit; ++k) {
+        if (IsSentenceMark(s[k]) && !IsAbbreviation(s, k)) {
+            std::size_t e = k + 1;
+            while (e < s.size() && e < limit && (IsSentenceMark(s[e]) || IsClosing(s[e]))) ++e;
+            if (e == s.size() ? textEndsHere : IsBlank(s[e])) return e;
+        } else if (s[k] == '\n') {
+            std::size_t e = k + 1;
+            while (e < s.size() && s[e] == ' ') ++e;
+            if (e < s.size() && s[e] == '\n' && k > 0) return k;
+        }
+    }
+    return 0;
+}
+
+std::size_t LastCut(std::string_view s, std::size_t from, std::size_t limit, bool (*isCut)(char), bool needBlankAfter) {
+    for (std::size_t k = std::min(limit, s.size()); k-- > from;) {
+        if (!isCut(s[k])) continue;
+        if (!needBlankAfter) return k + 1;
+        if (k + 1 < s.size() && IsBlank(s[k + 1])) return k + 1;
+    }
+    return 0;
+}
+
+std::string Tidy(std::string_view s) {
+    std::string r;
+    r.reserve(s.size());
+    for (const char c : s) {
+        const char d = c == '\n' ? ' ' : c;
+        if (d == ' ' && (r.empty() || r.back() == ' ')) continue;
+        r += d;
+    }
+    while (!r.empty() && r.back() == ' ') r.pop_back();
+    return r;
+}
+
+}  // namespace
+
+std::string ToSpeakable(std::u16string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    for (std::size_t i = 0; i < text.size();) i = SpellAt(text, i, out);
+    return out;
+}
+
+TUtteranceSplitter::TUtteranceSplitter(std::u16string text) : FText(std::move(text)) {}
+
+bool TUtteranceSplitter::Next(std::size_t maxChars, std::string& utterance) {
+    if (maxChars == 0) maxChars = 1;
+    const std::u16string_view text(FText);
+    std::string spelled;
+    std::vector<std::size_t> source;  // index in FText of each spelled character
+    while (FPos < text.size()) {
+        // Blanks between utterances are skipped without spelling them.
+        while (FPos < text.size() && (text[FPos] == ' ' || text[FPos] == '\t' || text[FPos] == '\r' || text[FPos] == '\n')) ++FPos;
+        if (FPos >= text.size()) break;
+
+        spelled.clear();
+        source.clear();
+        std::size_t i = FPos;
+        // One character beyond the limit shows whether a mark at the limit ends a sentence.
+        while (i < text.size() && spelled.size() <= maxChars) {
+            const std::size_t before = spelled.size();
+            const std::size_t next = SpellAt(text, i, spelled);
+            source.insert(source.end(), spelled.size() - before, i);
+            i = next;
+        }
+        const bool atEnd = i >= text.size();
+
+        std::size_t cut = FirstSentenceEnd(spelled, maxChars, atEnd);
+        if (cut == 0 && atEnd && spelled.size() <= maxChars) cut = spelled.size();
+        if (cut == 0) cut = LastCut(spelled, maxChars / 3, maxChars, IsClauseMark, true);
+        if (cut == 0) cut = LastCut(spelled, 1, maxChars, IsBlank, false);
+        if (cut == 0) {
+            cut = std::min(maxChars, spelled.size());
+            // Never split the spelling of one character ("ss") between two utterances.
+            while (cut > 1 && cut < spelled.size() && source[cut] == source[cut - 1]) --cut;
+        }
+        FPos = cut < spelled.size() ? source[cut] : i;
+        if (cut < spelled.size() && cut > 0 && source[cut] == source[cut - 1]) {
+            // The cut fell inside one character's spelling (only when a single code point spells
+            // longer than the limit): step past it rather than repeat it.
+            FPos = source[cut] + 1;
+        }
+
+        const std::string_view taken(spelled.data(), cut);
+        if (HasSomethingToSay(taken)) {
+            utterance = Tidy(taken);
+            return true;
+        }
+    }
+    return false;
+}
+
+}  // namespace textprep

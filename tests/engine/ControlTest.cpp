@@ -1,0 +1,339 @@
+// The registered control, reached as a host reaches it: by class id, through COM.
+#include "Wait.h"
+#include "speech/TtsContract.h"
+
+#include <gtest/gtest.h>
+#include <ocidl.h>
+#include <olectl.h>
+
+#include <cstring>
+#include <functional>
+#include <random>
+#include <string>
+#include <vector>
+
+namespace {
+
+using testing_support::PumpUntil;
+
+// An event sink that notes each event's dispid and the thread it came on.
+class TSink : public IDispatch {
+public:
+    std::vector<DISPID> Events;
+    std::vector<DWORD> Threads;
+    std::function<void(DISPID)> OnEvent;
+
+    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** out) override {
+        if (iid == IID_IUnknown || iid == IID_IDispatch || iid == tts::DIID_TextToSpeechEvents) {
+            *out = this;
+            AddRef();
+            return S_OK;
+        }
+        *out = nullptr;
+        return E_NOINTERFACE;
+    }
+    ULONG STDMETHODCALLTYPE AddRef() override { return ++FRefs; }
+    ULONG STDMETHODCALLTYPE Release() override { return --FRefs; }  // lives on the test's stack
+    HRESULT STDMETHODCALLTYPE GetTypeInfoCount(UINT* n) override { *n = 0; return S_OK; }
+    HRESULT STDMETHODCALLTYPE GetTypeInfo(UINT, LCID, ITypeInfo**) override { return E_NOTIMPL; }
+    HRESULT STDMETHODCALLTYPE GetIDsOfNames(REFIID, LPOLESTR*, UINT, LCID, DISPID*) override { return E_NOTIMPL; }
+    HRESULT STDMETHODCALLTYPE Invoke(DISPID id, REFIID, LCID, WORD, DISPPARAMS* params, VARIANT*, EXCEPINFO*,
+                                     UINT*) override {
+        EXPECT_EQ(params->cArgs, 0u);
+        Events.push_back(id);
+        Threads.push_back(GetCurrentThreadId());
+        if (OnEvent) OnEvent(id);
+        return S_OK;
+    }
+    ULONG Refs() const { return FRefs; }
+
+private:
+    ULONG FRefs = 0;
+};
+
+std::wstring ErrorDescription() {
+    IErrorInfo* info = nullptr;
+    std::wstring text;
+    if (GetErrorInfo(0, &info) == S_OK && info) {
+        BSTR d = nullptr;
+        if (SUCCEEDED(info->GetDescription(&d)) && d) text = d;
+        SysFreeString(d);
+        info->Release();
+    }
+    return text;
+}
+
+// A memory stream holding `count` bytes, positioned at its start.
+IStream* MakeStream(const BYTE* bytes, ULONG count) {
+    IStream* stream = nullptr;
+    if (FAILED(CreateStreamOnHGlobal(nullptr, TRUE, &stream))) return nullptr;
+    ULONG written = 0;
+    if (count) stream->Write(bytes, count, &written);
+    LARGE_INTEGER zero{};
+    stream->Seek(zero, STREAM_SEEK_SET, nullptr);
+    return stream;
+}
+
+class Bstr {
+public:
+    explicit Bstr(const std::u16string& s)
+        : FText(SysAllocStringLen(reinterpret_cast<const OLECHAR*>(s.data()), static_cast<UINT>(s.size()))) {}
+    ~Bstr() { SysFreeString(FText); }
+    Bstr(const Bstr&) = delete;
+    Bstr& operator=(const Bstr&) = delete;
+    operator BSTR() const { return FText; }
+
+private:
+    BSTR FText;
+};
+
+class Control : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_EQ(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED), S_OK);
+        ASSERT_EQ(CoCreateInstance(tts::CLSID_TextToSpeech, nullptr, CLSCTX_INPROC_SERVER, tts::IID_ITextToSpeech,
+                                   reinterpret_cast<void**>(&FTts)),
+                  S_OK)
+            << "is the engine registered?";
+        IPersistStreamInit* persist = nullptr;
+        ASSERT_EQ(FTts->QueryInterface(IID_IPersistStreamInit, reinterpret_cast<void**>(&persist)), S_OK);
+        IStream* stream = MakeStream(tts::ControlData, sizeof tts::ControlData);
+        EXPECT_EQ(persist->Load(stream), S_OK);
+        stream->Release();
+        persist->Release();
+
+        IConnectionPointContainer* container = nullptr;
+        ASSERT_EQ(FTts->QueryInterface(IID_IConnectionPointContainer, reinterpret_cast<void**>(&container)), S_OK);
+        ASSERT_EQ(container->FindConnectionPoint(tts::DIID_TextToSpeechEvents, &FPoint), S_OK);
+        container->Release();
+        ASSERT_EQ(FPoint->Advise(&FSink, &FCookie), S_OK);
+        ASSERT_NE(FCookie, 0u);
+    }
+    void TearDown() override {
+        if (FPoint) {
+            EXPECT_EQ(FPoint->Unadvise(FCookie), S_OK);
+            FPoint->Release();
+        }
+        if (FTts) FTts->Release();
+        EXPECT_EQ(FSink.Refs(), 0u) << "the control let go of its sink";
+        CoUninitialize();
+    }
+
+    LONG Flag() {
+        DISPPARAMS none{};
+        VARIANT result;
+        VariantInit(&result);
+        EXPECT_EQ(FTts->Invoke(tts::DISPID_SpeakingFlag, IID_NULL, LOCALE_USER_DEFAULT, DISPATCH_PROPERTYGET, &none,
+                               &result, nullptr, nullptr),
+                  S_OK);
+        EXPECT_EQ(V_VT(&result), VT_I4);
+        return V_I4(&result);
+    }
+    HRESULT Speak(const std::u16string& text) { return FTts->SpeakText(Bstr(text)); }
+    bool WaitForEvents(std::size_t n, DWORD limitMs = 30000) {
+        return PumpUntil([&] { return FSink.Events.size() >= n; }, limitMs);
+    }
+    using Events = std::vector<DISPID>;
+    static constexpr DISPID Started = tts::DISPID_SpeakingStarted;
+    static constexpr DISPID Done = tts::DISPID_SpeakingDone;
+    static constexpr char16_t Long[] =
+        u"This is a long text that keeps the engine busy for a good while, so that the test can act on "
+        u"it while it is still being heard, and then it goes on for another sentence just to be sure.";
+
+    tts::ITextToSpeech* FTts = nullptr;
+    IConnectionPoint* FPoint = nullptr;
+    TSink FSink;
+    DWORD FCookie = 0;
+};
+
+TEST_F(Control, SpeaksWithStartedThenDoneOnTheCallingThreadAndTheFlagFollows) {
+    EXPECT_EQ(Flag(), 0);
+    ASSERT_EQ(Speak(u"Quorvel Lirrato says hello."), S_OK);
+    EXPECT_TRUE(FSink.Events.empty()) << "SpeakText returns before speech has even begun";
+    ASSERT_TRUE(WaitForEvents(1));
+    EXPECT_EQ(FSink.Events, Events{Started});
+    EXPECT_NE(Flag(), 0);
+    ASSERT_TRUE(WaitForEvents(2));
+    EXPECT_EQ(FSink.Events, (Events{Started, Done}));
+    EXPECT_EQ(Flag(), 0);
+    for (const DWORD t : FSink.Threads) EXPECT_EQ(t, GetCurrentThreadId());
+}
+
+TEST_F(Control, TextHandedWhileSpeakingIsSpokenAfterItInTheSameSpeech) {
+    const std::u16string sentence = u"One sentence to be timed.";
+    ASSERT_EQ(Speak(sentence), S_OK);
+    ASSERT_TRUE(WaitForEvents(2));
+    const DWORD oneStart = GetTickCount();
+    FSink.Events.clear();
+    FSink.OnEvent = [&](DISPID id) {
+        if (id == Started) FSink.OnEvent = nullptr;
+    };
+    ASSERT_EQ(Speak(sentence), S_OK);
+    ASSERT_EQ(Speak(sentence), S_OK);
+    ASSERT_EQ(Speak(sentence), S_OK);
+    ASSERT_TRUE(WaitForEvents(2));
+    const DWORD threeTook = GetTickCount() - oneStart;
+    EXPECT_EQ(FSink.Events, (Events{Started, Done}));
+    // Three sentences take well over the time of one (about 1.5 s each).
+    EXPECT_GT(threeTook, 3000u);
+}
+
+TEST_F(Control, StopWhileSpeakingTellsDoneInsideTheCallAndNothingMore) {
+    ASSERT_EQ(Speak(Long), S_OK);
+    ASSERT_TRUE(WaitForEvents(1));
+    ASSERT_EQ(FTts->StopSpeech(), S_OK);
+    EXPECT_EQ(FSink.Events, (Events{Started, Done})) << "done is told nested in StopSpeech";
+    EXPECT_EQ(Flag(), 0);
+    EXPECT_FALSE(WaitForEvents(3, 2000)) << "no late news of the stopped speech";
+    ASSERT_EQ(FTts->StopSpeech(), S_OK);
+    EXPECT_EQ(FSink.Events.size(), 2u) << "stopping when idle tells nothing";
+}
+
+TEST_F(Control, StopWhilePausedEndsTheSpeechAndTheNextTextIsHeard) {
+    ASSERT_EQ(Speak(Long), S_OK);
+    ASSERT_TRUE(WaitForEvents(1));
+    ASSERT_EQ(FTts->PauseAudio(), S_OK);
+    EXPECT_EQ(Flag(), 0);
+    ASSERT_EQ(FTts->StopSpeech(), S_OK);
+    EXPECT_EQ(FSink.Events, (Events{Started, Done}));
+    ASSERT_EQ(Speak(u"Heard again."), S_OK);
+    ASSERT_TRUE(WaitForEvents(4));
+    EXPECT_EQ(FSink.Events, (Events{Started, Done, Started, Done}));
+}
+
+TEST_F(Control, PauseHoldsTheSpeechAndResumeLetsItFinish) {
+    ASSERT_EQ(Speak(u"Short words to pause."), S_OK);
+    ASSERT_TRUE(WaitForEvents(1));
+    ASSERT_EQ(FTts->PauseAudio(), S_OK);
+    EXPECT_EQ(Flag(), 0);
+    // Far longer than the text takes to say: a paused speech does not end.
+    EXPECT_FALSE(WaitForEvents(2, 4000));
+    ASSERT_EQ(FTts->ResumeAudio(), S_OK);
+    EXPECT_NE(Flag(), 0);
+    ASSERT_TRUE(WaitForEvents(2));
+    EXPECT_EQ(FSink.Events, (Events{Started, Done}));
+}
+
+TEST_F(Control, AStopFromInsideTheStartedEventIsSafe) {
+    FSink.OnEvent = [&](DISPID id) {
+        if (id == Started) {
+            EXPECT_EQ(FTts->StopSpeech(), S_OK);
+        }
+    };
+    ASSERT_EQ(Speak(Long), S_OK);
+    ASSERT_TRUE(WaitForEvents(2));
+    EXPECT_EQ(FSink.Events, (Events{Started, Done}));
+    EXPECT_FALSE(WaitForEvents(3, 1500));
+}
+
+TEST_F(Control, AnyTextIsTakenAndTheControlStillSpeaksAfterwards) {
+    std::mt19937 random(7);
+    std::u16string noise(100000, u' ');
+    for (auto& c : noise) c = static_cast<char16_t>(random());
+    std::u16string huge;
+    while (huge.size() < 10 * 1000 * 1000 / 2) huge += u"Lorem ipsum dolor sit amet, consectetur adipiscing elit. ";
+    struct {
+        const char* Name;
+        std::u16string Text;
+        bool Heard;
+    } cases[] = {
+        {"binary noise", noise, true},
+        {"10 MB", huge, true},
+        {"blanks only", std::u16string(100000, u' '), false},
+        {"broken surrogates", std::u16string(1000, char16_t(0xDC01)), false},
+        {"punctuation only", u"... ,,, !!! ???", false},
+    };
+    for (auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        FSink.Events.clear();
+        ASSERT_EQ(Speak(c.Text), S_OK);
+        if (c.Heard) {
+            ASSERT_TRUE(WaitForEvents(1));
+            EXPECT_EQ(FTts->StopSpeech(), S_OK);
+            EXPECT_EQ(FSink.Events, (Events{Started, Done}));
+        }
+        ASSERT_EQ(Speak(u"Still here."), S_OK);
+        ASSERT_TRUE(WaitForEvents(FSink.Events.size() + 2));
+        EXPECT_EQ(FSink.Events.back(), Done);
+    }
+    EXPECT_EQ(FTts->SpeakText(nullptr), S_OK) << "a null text is the empty text";
+}
+
+TEST_F(Control, DispatchKnowsTheFlagAndTheMethodsByName) {
+    struct {
+        const wchar_t* Name;
+        bool Known;
+    } names[] = {{L"SpeakingFlag", true}, {L"speakingflag", true}, {L"SpeakText", true}, {L"StopSpeech", true},
+                 {L"PauseAudio", true},   {L"ResumeAudio", true},  {L"Volume", false}};
+    for (const auto& n : names) {
+        DISPID id = 0;
+        LPOLESTR name = const_cast<LPOLESTR>(n.Name);
+        EXPECT_EQ(FTts->GetIDsOfNames(IID_NULL, &name, 1, LOCALE_USER_DEFAULT, &id),
+                  n.Known ? S_OK : DISP_E_UNKNOWNNAME);
+        if (std::wstring(n.Name) == L"SpeakingFlag") {
+            EXPECT_EQ(id, tts::DISPID_SpeakingFlag);
+        }
+    }
+    // SpeakText and StopSpeech by dispatch act like their slots.
+    DISPID speak = 0, stop = 0;
+    LPOLESTR speakName = const_cast<LPOLESTR>(L"SpeakText"), stopName = const_cast<LPOLESTR>(L"StopSpeech");
+    FTts->GetIDsOfNames(IID_NULL, &speakName, 1, LOCALE_USER_DEFAULT, &speak);
+    FTts->GetIDsOfNames(IID_NULL, &stopName, 1, LOCALE_USER_DEFAULT, &stop);
+    VARIANT arg;
+    VariantInit(&arg);
+    V_VT(&arg) = VT_BSTR;
+    V_BSTR(&arg) = SysAllocString(L"By dispatch, this is said for a while.");
+    DISPPARAMS one{&arg, nullptr, 1, 0}, none{};
+    EXPECT_EQ(FTts->Invoke(speak, IID_NULL, 0, DISPATCH_METHOD, &one, nullptr, nullptr, nullptr), S_OK);
+    VariantClear(&arg);
+    ASSERT_TRUE(WaitForEvents(1));
+    EXPECT_EQ(FTts->Invoke(stop, IID_NULL, 0, DISPATCH_METHOD, &none, nullptr, nullptr, nullptr), S_OK);
+    EXPECT_EQ(FSink.Events, (Events{Started, Done}));
+    EXPECT_EQ(FTts->Invoke(999, IID_NULL, 0, DISPATCH_METHOD, &none, nullptr, nullptr, nullptr), DISP_E_MEMBERNOTFOUND);
+    // Slots without a meaning here say so.
+    EXPECT_EQ(FTts->Slot7(), E_NOTIMPL);
+    EXPECT_EQ(FTts->Slot8(), E_NOTIMPL);
+    EXPECT_EQ(FTts->Slot11(), E_NOTIMPL);
+}
+
+TEST_F(Control, StoredBytesRoundTripAndShortDataFailsWithAReason) {
+    IPersistStreamInit* persist = nullptr;
+    ASSERT_EQ(FTts->QueryInterface(IID_IPersistStreamInit, reinterpret_cast<void**>(&persist)), S_OK);
+    const BYTE other[12] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12};
+    IStream* in = MakeStream(other, sizeof other);
+    EXPECT_EQ(persist->Load(in), S_OK);
+    in->Release();
+    IStream* out = MakeStream(nullptr, 0);
+    EXPECT_EQ(persist->Save(out, TRUE), S_OK);
+    LARGE_INTEGER zero{};
+    out->Seek(zero, STREAM_SEEK_SET, nullptr);
+    BYTE saved[16] = {};
+    ULONG read = 0;
+    out->Read(saved, sizeof saved, &read);
+    out->Release();
+    EXPECT_EQ(read, 12u);
+    EXPECT_EQ(std::memcmp(saved, other, 12), 0);
+
+    IStream* shortStream = MakeStream(other, 5);
+    EXPECT_TRUE(FAILED(persist->Load(shortStream)));
+    EXPECT_EQ(ErrorDescription(), L"The control's stored data is incomplete");
+    shortStream->Release();
+    persist->Release();
+}
+
+TEST_F(Control, ConnectionFailuresAreReportedWithAReason) {
+    IConnectionPointContainer* container = nullptr;
+    ASSERT_EQ(FTts->QueryInterface(IID_IConnectionPointContainer, reinterpret_cast<void**>(&container)), S_OK);
+    IConnectionPoint* other = nullptr;
+    EXPECT_EQ(container->FindConnectionPoint(IID_IDispatch, &other), CONNECT_E_NOCONNECTION);
+    EXPECT_FALSE(ErrorDescription().empty());
+    container->Release();
+    EXPECT_EQ(FPoint->Unadvise(FCookie + 1000), CONNECT_E_NOCONNECTION);
+    EXPECT_FALSE(ErrorDescription().empty());
+    ISupportErrorInfo* support = nullptr;
+    ASSERT_EQ(FTts->QueryInterface(IID_ISupportErrorInfo, reinterpret_cast<void**>(&support)), S_OK);
+    EXPECT_EQ(support->InterfaceSupportsErrorInfo(tts::IID_ITextToSpeech), S_OK);
+    support->Release();
+}
+
+}  // namespace

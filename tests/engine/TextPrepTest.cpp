@@ -1,0 +1,169 @@
+#include "SilenceTrim.h"
+#include "TextPrep.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+#include <string>
+#include <vector>
+
+namespace {
+
+std::vector<std::string> Split(const std::u16string& text, std::size_t first, std::size_t rest) {
+    textprep::TUtteranceSplitter splitter(text);
+    std::vector<std::string> out;
+    std::string u;
+    while (splitter.Next(out.empty() ? first : rest, u)) out.push_back(u);
+    return out;
+}
+
+bool IsSayable(const std::string& s) {
+    for (const char c : s)
+        if (c < 0x20 || c > 0x7E) return false;
+    return !s.empty() && s.front() != ' ' && s.back() != ' ';
+}
+
+TEST(TextPrep, SpellsWhatTheVoiceCannotSayAsAscii) {
+    struct {
+        std::u16string In;
+        std::string Out;
+    } cases[] = {
+        {u"Caf\u00e9 na\u00efve \u00c5ngstr\u00f6m", "Cafe naive Angstrom"},
+        {u"\u0141\u00f3d\u017a \u010cesk\u00fd \u0159\u00e1d", "Lodz Cesky rad"},
+        {u"Stra\u00dfe \u00c6sir \u0153uvre \u00fe", "Strasse AEsir oeuvre th"},
+        {u"\u201cquoted\u201d \u2018single\u2019", "\"quoted\" 'single'"},
+        {u"a\u2014b\u2013c\u2010d", "a - b - c-d"},
+        {u"wait\u2026", "wait..."},
+        {u"e\u0301t\u00e9", "ete"},                      // combining accent dropped
+        {u"soft\u00adhyphen\u200bzero", "softhyphenzero"},
+        {u"a\tb\x01" u"c\x7f" u"d", "a b c d"},
+        {u"line\r\nnext\rthird\nfourth", "line\nnext\nthird\nfourth"},
+        {u"\u4e2d\u6587 \u0416", "    "},  // no voice for these: blanks
+        {u"x\U0001F600y", "x y"},                         // a pair is one character
+        {std::u16string(u"a") + char16_t(0xD800) + u"b" + char16_t(0xDC00), "a b "},  // lone halves
+    };
+    for (const auto& c : cases) EXPECT_EQ(textprep::ToSpeakable(c.In), c.Out);
+}
+
+TEST(TextPrep, CutsAtSentencesThenClausesThenBlanksThenHard) {
+    struct {
+        const char16_t* Name;
+        std::u16string In;
+        std::size_t Limit;
+        std::vector<std::string> Out;
+    } cases[] = {
+        {u"sentences", u"One two. Three four! Five?", 100, {"One two.", "Three four!", "Five?"}},
+        {u"closing quote", u"He said \"go.\" Then left.", 100, {"He said \"go.\"", "Then left."}},
+        {u"abbreviation", u"Mr. Smith met Dr. Jones. Fine.", 100, {"Mr. Smith met Dr. Jones.", "Fine."}},
+        {u"decimal", u"Pi is 3.14 roughly. Yes.", 100, {"Pi is 3.14 roughly.", "Yes."}},
+        {u"blank line", u"Title\r\n\r\nBody text", 100, {"Title", "Body text"}},
+        {u"single line break", u"one\r\ntwo", 100, {"one two"}},
+        {u"clause", u"alpha beta, gamma delta epsilon", 20, {"alpha beta,", "gamma delta epsilon"}},
+        {u"blank", u"alpha beta gamma delta", 12, {"alpha beta", "gamma delta"}},
+        {u"hard", u"abcdefghij", 4, {"abcd", "efgh", "ij"}},
+        {u"nothing to say", u"  ... , ;  \r\n -- ", 10, {}},
+        {u"punctuation only between", u"Yes. ... !!! No.", 100, {"Yes.", "No."}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.Name, c.Name + std::char_traits<char16_t>::length(c.Name)));
+        EXPECT_EQ(Split(c.In, c.Limit, c.Limit), c.Out);
+    }
+}
+
+TEST(TextPrep, AHardCutNeverSplitsOneCharactersSpelling) {
+    // "ss" for the sharp s must not be cut into "s" + "s" nor said twice.
+    std::u16string text = u"abc\u00df\u00df\u00df";
+    const auto parts = Split(text, 4, 4);
+    std::string joined;
+    for (const auto& p : parts) joined += p;
+    EXPECT_EQ(joined, "abcssssss");
+    for (const auto& p : parts) EXPECT_LE(p.size(), 4u);
+}
+
+// Whatever comes in, utterances are short, sayable, and the splitting ends.
+TEST(TextPrep, AnyInputGivesBoundedSayableUtterances) {
+    std::mt19937 random(42);
+    std::u16string noise(200000, u' ');
+    for (auto& c : noise) c = static_cast<char16_t>(random());
+    std::u16string noSpaces(1000000, u'a');
+    std::u16string blanks(2000000, u' ');
+    std::u16string controls(100000, u'\x01');
+    std::u16string surrogates;
+    for (int i = 0; i < 50000; ++i) surrogates += (i % 3 ? char16_t(0xD800 + i % 0x400) : char16_t(0xDC00));
+    std::u16string prose;
+    while (prose.size() < 10 * 1000 * 1000 / 2)
+        prose += u"The quick brown fox jumps over the lazy dog, and then it runs away. ";
+    std::u16string noPunctuation;
+    while (noPunctuation.size() < 1000000) noPunctuation += u"word ";
+
+    struct {
+        const char* Name;
+        const std::u16string& Text;
+        bool SomethingToSay;
+    } cases[] = {
+        {"binary noise", noise, true},
+        {"one million letters, no blank", noSpaces, true},
+        {"blanks only", blanks, false},
+        {"control characters", controls, false},
+        {"broken surrogates", surrogates, false},
+        {"10 MB of prose", prose, true},
+        {"no punctuation", noPunctuation, true},
+        {"empty", u"", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        textprep::TUtteranceSplitter splitter(c.Text);
+        std::string u;
+        std::size_t count = 0, chars = 0;
+        bool bounded = true, sayable = true;
+        while (splitter.Next(count == 0 ? 64 : 300, u)) {
+            bounded = bounded && u.size() <= (count == 0 ? 64u : 300u);
+            sayable = sayable && IsSayable(u);
+            chars += u.size();
+            ++count;
+            ASSERT_LE(count, c.Text.size()) << "the splitter does not advance";
+        }
+        EXPECT_TRUE(bounded);
+        EXPECT_TRUE(sayable);
+        EXPECT_EQ(count > 0, c.SomethingToSay);
+        if (&c.Text == &noSpaces) {
+            EXPECT_EQ(chars, noSpaces.size());  // nothing lost
+        }
+    }
+}
+
+TEST(LeadingSilenceTrim, KeepsALeadInBeforeTheFirstSoundAndEverythingAfter) {
+    // 1000 samples of faint noise, then sound, fed in chunks of various sizes.
+    std::vector<std::int16_t> audio(1000);
+    for (std::size_t i = 0; i < audio.size(); ++i) audio[i] = static_cast<std::int16_t>(i % 2 ? 40 : -40);
+    for (int i = 0; i < 500; ++i) audio.push_back(static_cast<std::int16_t>(i % 7 == 0 ? 3000 : i));
+    audio.push_back(0);  // a silent moment inside speech stays
+
+    for (const std::size_t chunk : {1u, 7u, 100u, 999u, 1000u, 1001u, 5000u}) {
+        SCOPED_TRACE(chunk);
+        TLeadingSilenceTrim trim(80, 32);
+        std::vector<std::int16_t> out;
+        for (std::size_t i = 0; i < audio.size(); i += chunk)
+            trim.Feed(audio.data() + i, std::min(chunk, audio.size() - i), out);
+        ASSERT_TRUE(trim.SoundStarted());
+        // The sound starts at 1000 (first sample >= 80 is 3000 at i=1000); 32 samples before it kept.
+        const std::vector<std::int16_t> expected(audio.begin() + 1000 - 32, audio.end());
+        EXPECT_EQ(out, expected);
+    }
+}
+
+TEST(LeadingSilenceTrim, SilenceAloneGivesNothingAndShortSilenceIsKeptWhole) {
+    TLeadingSilenceTrim silent(80, 32);
+    std::vector<std::int16_t> out;
+    const std::vector<std::int16_t> quiet(5000, 10);
+    silent.Feed(quiet.data(), quiet.size(), out);
+    EXPECT_TRUE(out.empty());
+    EXPECT_FALSE(silent.SoundStarted());
+
+    TLeadingSilenceTrim early(80, 32);
+    const std::vector<std::int16_t> soon = {0, 0, 0, 500, 0};
+    early.Feed(soon.data(), soon.size(), out);
+    EXPECT_EQ(out, soon);
+}
+
+}  // namespace
