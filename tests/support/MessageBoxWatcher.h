@@ -5,6 +5,7 @@
 #include <windows.h>
 
 #include <atomic>
+#include <functional>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -14,7 +15,10 @@ namespace testing_support {
 
 class MessageBoxWatcher {
 public:
-    explicit MessageBoxWatcher(std::string title) : FTitle(std::move(title)) {
+    // `onSeen`, if given, runs on the watcher's thread once a box is seen and before it is
+    // closed: a test can check what had happened by the time the box appeared.
+    explicit MessageBoxWatcher(std::string title, std::function<void()> onSeen = {})
+        : FTitle(std::move(title)), FOnSeen(std::move(onSeen)) {
         FThread = std::thread([this] { Run(); });
     }
     ~MessageBoxWatcher() {
@@ -44,6 +48,7 @@ private:
                     std::lock_guard<std::mutex> lock(FMutex);
                     FTexts.emplace_back(text);
                 }
+                if (FOnSeen) FOnSeen();
                 PostMessageA(box, WM_COMMAND, IDOK, 0);
                 for (int i = 0; i < 500 && IsWindow(box) && IsWindowVisible(box); ++i) Sleep(10);
             }
@@ -52,6 +57,7 @@ private:
     }
 
     std::string FTitle;
+    std::function<void()> FOnSeen;
     std::atomic<bool> FStop{false};
     mutable std::mutex FMutex;
     std::vector<std::string> FTexts;
