@@ -9,6 +9,8 @@
 
 #include <jpeglib.h>
 
+#include "TestJpeg.h"
+
 namespace {
 
 struct Rgb {
@@ -30,32 +32,7 @@ std::vector<unsigned char> EncodeTwoColours(Rgb left, Rgb right) {
             p[1] = static_cast<unsigned char>(c.g);
             p[2] = static_cast<unsigned char>(c.b);
         }
-
-    jpeg_compress_struct cinfo{};
-    jpeg_error_mgr jerr{};
-    cinfo.err = jpeg_std_error(&jerr);
-    jpeg_create_compress(&cinfo);
-    unsigned char* out = nullptr;
-    unsigned long outSize = 0;
-    jpeg_mem_dest(&cinfo, &out, &outSize);
-    cinfo.image_width = kWidth;
-    cinfo.image_height = kHeight;
-    cinfo.input_components = 3;
-    cinfo.in_color_space = JCS_RGB;
-    jpeg_set_defaults(&cinfo);
-    jpeg_set_quality(&cinfo, 95, TRUE);
-    cinfo.comp_info[0].h_samp_factor = 2;  // 4:2:0
-    cinfo.comp_info[0].v_samp_factor = 2;
-    jpeg_start_compress(&cinfo, TRUE);
-    while (cinfo.next_scanline < cinfo.image_height) {
-        JSAMPROW row = &pixels[cinfo.next_scanline * kWidth * 3];
-        jpeg_write_scanlines(&cinfo, &row, 1);
-    }
-    jpeg_finish_compress(&cinfo);
-    jpeg_destroy_compress(&cinfo);
-    std::vector<unsigned char> jpeg(out, out + outSize);
-    free(out);
-    return jpeg;
+    return testing_support::EncodeRgbJpeg(kWidth, kHeight, pixels);
 }
 
 struct Decoded {

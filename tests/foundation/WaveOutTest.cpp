@@ -21,14 +21,14 @@ constexpr double kToneHz = 440.0;
 constexpr int kToneSamples = kRate;  // one second
 constexpr short kAmplitude = 8000;
 
-WAVEFORMATEX MonoPcm16() {
+WAVEFORMATEX Pcm(int rate, int channels, int bits) {
     WAVEFORMATEX f{};
     f.wFormatTag = WAVE_FORMAT_PCM;
-    f.nChannels = 1;
-    f.nSamplesPerSec = kRate;
-    f.wBitsPerSample = 16;
-    f.nBlockAlign = 2;
-    f.nAvgBytesPerSec = kRate * 2;
+    f.nChannels = static_cast<WORD>(channels);
+    f.nSamplesPerSec = static_cast<DWORD>(rate);
+    f.wBitsPerSample = static_cast<WORD>(bits);
+    f.nBlockAlign = static_cast<WORD>(channels * bits / 8);
+    f.nAvgBytesPerSec = f.nSamplesPerSec * f.nBlockAlign;
     return f;
 }
 
@@ -70,13 +70,7 @@ TEST(WaveOut, DevicesExistAndOpenForSpeechFormat) {
         int rate, channels, bits;
     } formats[] = {{"16 kHz mono 16-bit", 16000, 1, 16}, {"22 kHz mono 16-bit", 22050, 1, 16}, {"8 kHz mono 8-bit", 8000, 1, 8}};
     for (const auto& f : formats) {
-        WAVEFORMATEX format{};
-        format.wFormatTag = WAVE_FORMAT_PCM;
-        format.nChannels = static_cast<WORD>(f.channels);
-        format.nSamplesPerSec = static_cast<DWORD>(f.rate);
-        format.wBitsPerSample = static_cast<WORD>(f.bits);
-        format.nBlockAlign = static_cast<WORD>(f.channels * f.bits / 8);
-        format.nAvgBytesPerSec = format.nSamplesPerSec * format.nBlockAlign;
+        WAVEFORMATEX format = Pcm(f.rate, f.channels, f.bits);
         WaveOut out;
         EXPECT_EQ(waveOutOpen(&out.handle, WAVE_MAPPER, &format, 0, 0, CALLBACK_NULL), MMSYSERR_NOERROR) << f.name;
     }
@@ -85,7 +79,7 @@ TEST(WaveOut, DevicesExistAndOpenForSpeechFormat) {
 TEST(WaveOut, PlayedToneIsHeardOnTheSinkMonitor) {
     const int monitor = FindInputDevice("Monitor");
     ASSERT_GE(monitor, 0) << "no waveIn device for the sink's monitor";
-    WAVEFORMATEX format = MonoPcm16();
+    WAVEFORMATEX format = Pcm(kRate, 1, 16);
 
     // Record in short buffers so the recording can be judged as it arrives.
     constexpr int kBufferSamples = kRate / 10;
