@@ -64,21 +64,23 @@ def draw_emblem(size, with_tile=True):
     draw.rounded_rectangle([left, top, right, bottom], radius=big * 0.14, fill=WHITE + (255,))
     draw.polygon([(big * 0.28, bottom - big * 0.02), (big * 0.46, bottom - big * 0.02),
                   (big * 0.22, big * 0.86)], fill=WHITE + (255,))
-    # Sound-wave bars: fewer and wider on the smallest image so they stay apart.
-    heights = [0.35, 0.75, 1.0, 0.6, 0.3] if size > 16 else [0.45, 1.0, 0.55]
-    inner_w = (right - left) * 0.70
-    pitch = inner_w / len(heights)
-    bar_w = pitch * 0.55
-    mid_y = (top + bottom) / 2
-    span = (bottom - top) * 0.62
-    x = left + (right - left - inner_w) / 2 + (pitch - bar_w) / 2
+    # Sound-wave bars, placed on whole pixels of the final image so they stay crisp; fewer on
+    # the smallest image so they stay apart.
+    heights = [0.35, 0.75, 1.0, 0.6, 0.3] if size > 16 else [0.5, 1.0, 0.5]
+    bar_w = max(1, round(size / 16))
+    gap = bar_w if size > 16 else 1
+    row_w = len(heights) * bar_w + (len(heights) - 1) * gap
+    x = round((left + right) / 2 / scale - row_w / 2)
+    mid_y = (top + bottom) / 2 / scale
+    span = (bottom - top) / scale * 0.64
     for h in heights:
-        half = max(bar_w / 2, span * h / 2)
-        draw.rounded_rectangle([x, mid_y - half, x + bar_w, mid_y + half],
-                               radius=bar_w / 2, fill=BLUE_DARK + (255,))
-        x += pitch
+        half = max(bar_w, round(span * h)) / 2
+        y0, y1 = round(mid_y - half), round(mid_y + half)
+        draw.rectangle([x * scale, y0 * scale, (x + bar_w) * scale - 1, y1 * scale - 1],
+                       fill=BLUE_DARK + (255,))
+        x += bar_w + gap
     # Reduce with premultiplied alpha so the edges keep their own colour.
-    return emblem.convert("RGBa").resize((size, size), Image.LANCZOS).convert("RGBA")
+    return emblem.convert("RGBa").resize((size, size), Image.BOX).convert("RGBA")
 
 
 # --- ICO and CUR structures -------------------------------------------------------------
