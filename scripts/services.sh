@@ -5,20 +5,25 @@
 _started_pids=()
 
 start_display() {
-  local n
-  for n in $(seq 90 140); do
-    [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ] && continue
-    Xvfb ":$n" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
-    _started_pids+=($!)
-    export DISPLAY=":$n"
-    for _ in $(seq 1 100); do
-      xdpyinfo >/dev/null 2>&1 && return 0
-      sleep 0.1
-    done
-    echo "services: Xvfb on :$n did not come up" >&2
-    return 1
+  # Xvfb picks a free display number itself and writes it to fd 3: no race with other runs
+  # choosing numbers at the same time.
+  local numfile pid n
+  numfile="$(mktemp /tmp/lirrato-display.XXXXXX)"
+  Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$numfile" >/dev/null 2>&1 &
+  pid=$!
+  _started_pids+=($pid)
+  for _ in $(seq 1 200); do
+    n="$(tr -dc 0-9 <"$numfile")"
+    if [ -n "$n" ] && DISPLAY=":$n" xdpyinfo >/dev/null 2>&1; then
+      rm -f "$numfile"
+      export DISPLAY=":$n"
+      return 0
+    fi
+    kill -0 "$pid" 2>/dev/null || break
+    sleep 0.1
   done
-  echo "services: no free display number" >&2
+  rm -f "$numfile"
+  echo "services: Xvfb did not come up" >&2
   return 1
 }
 
