@@ -40,7 +40,7 @@ def vertical_gradient(width, height, top, bottom):
     return image
 
 
-def draw_emblem(size, with_tile=True):
+def draw_emblem(size):
     """The emblem at `size` pixels, RGBA: a white speech bubble holding sound-wave bars, on a
     rounded blue tile. Drawn eight times larger and reduced, so edges are smooth."""
     scale = 8
@@ -48,16 +48,15 @@ def draw_emblem(size, with_tile=True):
     emblem = Image.new("RGBA", (big, big), (0, 0, 0, 0))
     # Small images keep a margin of one pixel, larger ones of two.
     margin = (1 if size <= 32 else 2) * scale
-    if with_tile:
-        tile = vertical_gradient(big, big, BLUE_LIGHT, BLUE_DARK)
-        shape = Image.new("L", (big, big), 0)
-        ImageDraw.Draw(shape).rounded_rectangle(
-            [margin, margin, big - margin - 1, big - margin - 1], radius=big // 5, fill=255)
-        emblem.paste(tile, (0, 0), shape)
-        border = max(scale, big // 40)
-        ImageDraw.Draw(emblem).rounded_rectangle(
-            [margin, margin, big - margin - 1, big - margin - 1], radius=big // 5,
-            outline=BLUE_EDGE + (255,), width=border)
+    tile = vertical_gradient(big, big, BLUE_LIGHT, BLUE_DARK)
+    shape = Image.new("L", (big, big), 0)
+    ImageDraw.Draw(shape).rounded_rectangle(
+        [margin, margin, big - margin - 1, big - margin - 1], radius=big // 5, fill=255)
+    emblem.paste(tile, (0, 0), shape)
+    border = max(scale, big // 40)
+    ImageDraw.Draw(emblem).rounded_rectangle(
+        [margin, margin, big - margin - 1, big - margin - 1], radius=big // 5,
+        outline=BLUE_EDGE + (255,), width=border)
     draw = ImageDraw.Draw(emblem)
     # Speech bubble with its tail at the lower left.
     left, top, right, bottom = big * 0.17, big * 0.20, big * 0.83, big * 0.70
@@ -68,7 +67,7 @@ def draw_emblem(size, with_tile=True):
     # the smallest image so they stay apart.
     heights = [0.35, 0.75, 1.0, 0.6, 0.3] if size > 16 else [0.5, 1.0, 0.5]
     bar_w = max(1, round(size / 16))
-    gap = bar_w if size > 16 else 1
+    gap = bar_w
     row_w = len(heights) * bar_w + (len(heights) - 1) * gap
     x = round((left + right) / 2 / scale - row_w / 2)
     mid_y = (top + bottom) / 2 / scale
