@@ -1,0 +1,105 @@
+// The keyboard, by real key input: shortcuts, mnemonics, Tab, Enter and the first focus.
+#include "KeyInput.h"
+#include "TestForm.h"
+
+namespace {
+
+using testing_support::PressKeys;
+using testing_support::PumpUntil;
+
+class KeyboardTest : public ApplicationFixture {
+protected:
+    void SetUp() override {
+        ApplicationFixture::SetUp();
+        FForm = CreateMainForm();
+        FApplication->ShowMainForm();
+        SetForegroundWindow(FForm->Handle());
+        ASSERT_TRUE(PumpUntil([&] { return GetForegroundWindow() == FForm->Handle(); }));
+    }
+
+    // Types the keys, then a marker key, and pumps until the marker was taken from the queue:
+    // by then every earlier key and the characters made from it have been handled.
+    void TypeAndSettle(const std::vector<WORD>& keys) {
+        GMarkerSeen = false;
+        HHOOK hook = SetWindowsHookExA(WH_GETMESSAGE, &WatchForMarker, nullptr, GetCurrentThreadId());
+        PressKeys(keys);
+        PressKeys({VK_F24});
+        const bool settled = PumpUntil([] { return GMarkerSeen; });
+        UnhookWindowsHookEx(hook);
+        testing_support::PumpMessages();
+        ASSERT_TRUE(settled);
+    }
+
+    static LRESULT CALLBACK WatchForMarker(int code, WPARAM removed, LPARAM message) {
+        const MSG* msg = reinterpret_cast<const MSG*>(message);
+        if (code == HC_ACTION && removed == PM_REMOVE && msg->message == WM_KEYUP && msg->wParam == VK_F24)
+            GMarkerSeen = true;
+        return CallNextHookEx(nullptr, code, removed, message);
+    }
+    static inline bool GMarkerSeen = false;
+
+    TformTest* FForm = nullptr;
+};
+
+TEST_F(KeyboardTest, FirstFocusGoesToTheFirstControlInTabOrder) {
+    EXPECT_TRUE(PumpUntil([&] { return GetFocus() == FForm->memoContent->Handle(); }));
+}
+
+TEST_F(KeyboardTest, EnterBreaksTheLineAndTabMovesTheFocus) {
+    FForm->memoContent->SetFocus();
+    TypeAndSettle({'A'});
+    TypeAndSettle({VK_RETURN});
+    TypeAndSettle({'B'});
+    EXPECT_EQ(FForm->memoContent->Text(), "a\r\nb");
+
+    TypeAndSettle({VK_TAB});
+    EXPECT_EQ(GetFocus(), FForm->cbClipboard->Handle());
+    EXPECT_EQ(FForm->memoContent->Text(), "a\r\nb");
+    TypeAndSettle({VK_TAB});  // the about box holds nothing that takes the focus
+    EXPECT_EQ(GetFocus(), FForm->memoContent->Handle());
+    TypeAndSettle({VK_SHIFT, VK_TAB});
+    EXPECT_EQ(GetFocus(), FForm->cbClipboard->Handle());
+}
+
+TEST_F(KeyboardTest, ShortcutsAndMnemonics) {
+    const struct {
+        const char* What;
+        bool InEditor;
+        std::vector<WORD> Keys;
+        int Opened, Exited;
+        const char* EditorText;
+    } cases[] = {
+        {"Ctrl+O in the editor", true, {VK_CONTROL, 'O'}, 1, 0, ""},
+        {"Alt+O in the editor", true, {VK_MENU, 'O'}, 1, 0, ""},
+        {"O in the editor is text", true, {'O'}, 0, 0, "o"},
+        {"X in the editor is text", true, {'X'}, 0, 0, "x"},
+        {"Alt+X in the editor", true, {VK_MENU, 'X'}, 0, 1, ""},
+        {"Ctrl+O on the check box", false, {VK_CONTROL, 'O'}, 1, 0, ""},
+        {"O on the check box", false, {'O'}, 1, 0, ""},
+        {"X on the check box", false, {'X'}, 0, 1, ""},
+        {"Q on the check box", false, {'Q'}, 0, 0, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.What);
+        FForm->memoContent->Clear();
+        FForm->Opened = FForm->Exited = 0;
+        (c.InEditor ? static_cast<TWinControl*>(FForm->memoContent) : FForm->cbClipboard)->SetFocus();
+        ASSERT_TRUE(PumpUntil([&] {
+            return GetFocus() == (c.InEditor ? FForm->memoContent->Handle() : FForm->cbClipboard->Handle());
+        }));
+        TypeAndSettle(c.Keys);
+        EXPECT_EQ(FForm->Opened, c.Opened);
+        EXPECT_EQ(FForm->Exited, c.Exited);
+        EXPECT_EQ(FForm->memoContent->Text(), c.EditorText);
+    }
+    EXPECT_FALSE(FForm->actClipboard->Checked());
+}
+
+TEST_F(KeyboardTest, ShortcutOfADisabledActionDoesNothing) {
+    FForm->actOpen->SetEnabled(false);
+    FForm->memoContent->SetFocus();
+    TypeAndSettle({VK_CONTROL, 'O'});
+    EXPECT_EQ(FForm->Opened, 0);
+}
+
+}  // namespace
