@@ -91,11 +91,12 @@ TMenuHandle TPopupMenu::BuildMenu(std::vector<TMenuItem*>& commands) const {
     return menu;
 }
 
-void TPopupMenu::Popup(int x, int y) {
+void TPopupMenu::Popup(int x, int y) { Popup(x, y, Application ? Application->Handle() : GetActiveWindow()); }
+
+void TPopupMenu::Popup(int x, int y, HWND owner) {
     if (OnPopup) OnPopup(this);
     std::vector<TMenuItem*> commands;
     TMenuHandle menu = BuildMenu(commands);
-    HWND owner = Application ? Application->Handle() : GetActiveWindow();
     // Foreground first, so that a click elsewhere closes the menu.
     SetForegroundWindow(owner);
     const UINT chosen = static_cast<UINT>(

@@ -69,6 +69,9 @@ public:
     TMenuHandle BuildMenu(std::vector<TMenuItem*>& commands) const;
     // Shows the menu at a screen point, modal, and runs the chosen item.
     void Popup(int x, int y);
+    // The same with `owner` made foreground and receiving the menu's messages (a tray icon
+    // passes its own window, so that a click elsewhere closes the menu).
+    void Popup(int x, int y, HWND owner);
 
     TNotifyEvent OnPopup;
 

@@ -4,6 +4,7 @@
 
 #include "AppEvnts.h"
 #include "Buttons.h"
+#include "CoolTrayIcon.h"
 #include "ExtCtrls.h"
 #include "Menus.h"
 #include "StdActns.h"
@@ -32,6 +33,7 @@ std::map<std::string, TComponentFactory>& Classes() {
         add("TMenuItem", static_cast<TMenuItem*>(nullptr));
         add("TApplicationEvents", static_cast<TApplicationEvents*>(nullptr));
         add("TXPManifest", static_cast<TXPManifest*>(nullptr));
+        add("TCoolTrayIcon", static_cast<TCoolTrayIcon*>(nullptr));
         return standard;
     }();
     return classes;

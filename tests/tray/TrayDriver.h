@@ -1,0 +1,181 @@
+// Drives the real notification area under Wine: finds the icons' windows (class
+// __winex11_tray_icon, children of Wine's "Wine System Tray"), clicks them with xdotool, and
+// watches the popup menu that a click opens.
+#pragma once
+#include <windows.h>
+
+#include <algorithm>
+#include <atomic>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "Wait.h"
+
+namespace tray_test {
+
+using testing_support::PumpUntil;
+
+inline std::string ClassOf(HWND window) {
+    char name[128] = {};
+    GetClassNameA(window, name, sizeof name);
+    return name;
+}
+
+struct TWindowSearch {
+    std::string ClassName;
+    DWORD ProcessId;  // 0: any process
+    bool VisibleOnly;
+    std::vector<HWND> Found;
+};
+
+inline BOOL CALLBACK CollectWindow(HWND window, LPARAM lParam) {
+    auto* search = reinterpret_cast<TWindowSearch*>(lParam);
+    DWORD process = 0;
+    GetWindowThreadProcessId(window, &process);
+    if (ClassOf(window) == search->ClassName && (!search->ProcessId || process == search->ProcessId) &&
+        (!search->VisibleOnly || IsWindowVisible(window)))
+        search->Found.push_back(window);
+    return TRUE;
+}
+
+inline BOOL CALLBACK CollectWithChildren(HWND window, LPARAM lParam) {
+    CollectWindow(window, lParam);
+    EnumChildWindows(window, CollectWindow, lParam);
+    return TRUE;
+}
+
+// Top-level and child windows of that class.
+inline std::vector<HWND> FindWindows(const std::string& className, DWORD processId = 0, bool visibleOnly = false) {
+    TWindowSearch search{className, processId, visibleOnly, {}};
+    EnumWindows(CollectWithChildren, reinterpret_cast<LPARAM>(&search));
+    return search.Found;
+}
+
+inline std::vector<HWND> TrayIconWindows() { return FindWindows("__winex11_tray_icon"); }
+
+// Waits for an icon window that is not among `before`; null if none came.
+inline HWND WaitForNewTrayIcon(const std::vector<HWND>& before) {
+    HWND found = nullptr;
+    PumpUntil([&] {
+        for (HWND icon : TrayIconWindows())
+            if (std::find(before.begin(), before.end(), icon) == before.end() && IsWindowVisible(icon)) found = icon;
+        return found != nullptr;
+    });
+    return found;
+}
+
+inline bool TrayIconExists(HWND icon) {
+    const std::vector<HWND> icons = TrayIconWindows();
+    return std::find(icons.begin(), icons.end(), icon) != icons.end();
+}
+
+// Runs a Unix command line through /bin/sh and pumps this thread's messages until it has
+// succeeded, so that what it makes happen reaches our windows meanwhile. Wine starts Unix
+// programs given by their Unix path but gives no handle to wait on: the command touches a
+// marker file (drive Z: is the Unix root) when it is done.
+inline bool RunUnix(const std::string& command) {
+    static int serial = 0;
+    const std::string marker =
+        "/tmp/lirrato-tray-" + std::to_string(GetCurrentProcessId()) + "-" + std::to_string(++serial);
+    const std::string markerName = "Z:" + marker;
+    DeleteFileA(markerName.c_str());
+    std::string line = "/bin/sh -c \"" + command + " && touch " + marker + "\"";
+    STARTUPINFOA startup{};
+    startup.cb = sizeof startup;
+    PROCESS_INFORMATION process{};
+    if (!CreateProcessA(nullptr, line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &process))
+        return false;
+    CloseHandle(process.hThread);
+    CloseHandle(process.hProcess);
+    const bool done = PumpUntil([&] { return GetFileAttributesA(markerName.c_str()) != INVALID_FILE_ATTRIBUTES; });
+    DeleteFileA(markerName.c_str());
+    return done;
+}
+
+inline POINT CentreOf(HWND window) {
+    RECT rect{};
+    GetWindowRect(window, &rect);
+    return {(rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2};
+}
+
+// xdotool actions at the centre of `window`, e.g. "mousedown 3" or "click --repeat 2 --delay 60 1".
+inline bool MouseOn(HWND window, const std::string& actions) {
+    const POINT at = CentreOf(window);
+    return RunUnix("/usr/bin/xdotool mousemove " + std::to_string(at.x) + " " + std::to_string(at.y) + " " +
+                   actions);
+}
+
+// What a popup menu showed while it was open.
+struct TMenuSeen {
+    bool Seen = false;
+    std::vector<std::string> Texts;  // read only for a menu of this process
+    std::vector<UINT> States;
+    RECT Rect{};
+    POINT Cursor{};
+};
+
+// On a thread of its own: waits for a popup menu of process `processId` to open, records it,
+// then chooses item `choose` (by position) with the keyboard, or closes the menu when -1.
+class MenuDriver {
+public:
+    MenuDriver(DWORD processId, int choose) : FProcessId(processId), FChoose(choose) {
+        FThread = std::thread([this] { Run(); });
+    }
+    ~MenuDriver() { FThread.join(); }
+    MenuDriver(const MenuDriver&) = delete;
+    MenuDriver& operator=(const MenuDriver&) = delete;
+
+    bool Done() const { return FDone; }
+    // Call once Done(): what was seen.
+    const TMenuSeen& Seen() const { return FSeen; }
+
+private:
+    void Run() {
+        const DWORD start = GetTickCount();
+        HWND menu = nullptr;
+        while (!menu && GetTickCount() - start < 20000) {
+            const std::vector<HWND> menus = FindWindows("#32768", FProcessId, true);
+            if (!menus.empty()) menu = menus.front();
+            else Sleep(10);
+        }
+        if (menu) {
+            FSeen.Seen = true;
+            GetWindowRect(menu, &FSeen.Rect);
+            GetCursorPos(&FSeen.Cursor);
+            if (FProcessId == GetCurrentProcessId()) ReadItems(menu);
+            if (FChoose < 0) {
+                PostMessageA(menu, WM_KEYDOWN, VK_ESCAPE, 0);
+            } else {
+                for (int i = 0; i <= FChoose; ++i) PostMessageA(menu, WM_KEYDOWN, VK_DOWN, 0);
+                PostMessageA(menu, WM_KEYDOWN, VK_RETURN, 0);
+            }
+            while (IsWindow(menu) && IsWindowVisible(menu) && GetTickCount() - start < 40000) Sleep(10);
+        }
+        FDone = true;
+    }
+
+    void ReadItems(HWND menuWindow) {
+        const UINT KGetMenu = 0x01E1;  // MN_GETHMENU
+        HMENU menu = reinterpret_cast<HMENU>(SendMessageA(menuWindow, KGetMenu, 0, 0));
+        for (int i = 0; i < GetMenuItemCount(menu); ++i) {
+            char text[128] = {};
+            MENUITEMINFOA item{};
+            item.cbSize = sizeof item;
+            item.fMask = MIIM_STRING | MIIM_STATE;
+            item.dwTypeData = text;
+            item.cch = sizeof text;
+            GetMenuItemInfoA(menu, static_cast<UINT>(i), TRUE, &item);
+            FSeen.Texts.push_back(text);
+            FSeen.States.push_back(item.fState);
+        }
+    }
+
+    DWORD FProcessId;
+    int FChoose;
+    TMenuSeen FSeen;
+    std::atomic<bool> FDone{false};
+    std::thread FThread;
+};
+
+}  // namespace tray_test
