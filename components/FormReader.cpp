@@ -1,6 +1,7 @@
 #include "FormReader.h"
 
 #include <cctype>
+#include <typeinfo>
 
 #include "Registry.h"
 
@@ -210,6 +211,11 @@ private:
         TComponent* child = nullptr;
         try {
             child = CreateComponentOfClass(className, &FRoot);
+        } catch (const Exception& e) {
+            // A component that cannot come into being (a control whose class is not registered)
+            // fails with its own kind and message; only the reader's own errors get the place.
+            if (typeid(e) != typeid(Exception)) throw;
+            throw Exception(where + e.what());
         } catch (const std::exception& e) {
             throw Exception(where + e.what());
         }

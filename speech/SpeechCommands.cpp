@@ -1,0 +1,42 @@
+// Speak, Pause/Resume and Stop, and the engine's two notifications. The program keeps no
+// speech state of its own: the actions' enabled states and the Pause caption are all of it.
+#include "MainForm.h"
+#include "SpeechText.h"
+
+void TformMain::actSpeakExecute(TObject*) {
+    const std::string text = memoContent->Text();
+    if (text.empty()) return;
+    tts->SpeakText(SpeechTextFromAnsi(text));
+}
+
+void TformMain::actStopExecute(TObject*) { tts->StopSpeech(); }
+
+// The choice is made from the engine's flag alone; a notification nested in the call may
+// override the enabled states, but not the caption set after it.
+void TformMain::actPauseExecute(TObject*) {
+    if (tts->SpeakingFlag() != 0) {
+        actSpeak->SetEnabled(false);
+        actPause->SetEnabled(true);
+        actStop->SetEnabled(false);
+        tts->PauseAudio();
+        actPause->SetCaption("Resume");
+    } else {
+        actSpeak->SetEnabled(false);
+        actPause->SetEnabled(true);
+        actStop->SetEnabled(true);
+        tts->ResumeAudio();
+        actPause->SetCaption("Pause");
+    }
+}
+
+void TformMain::ttsSpeakingStarted(TObject*) {
+    actSpeak->SetEnabled(false);
+    actPause->SetEnabled(true);
+    actStop->SetEnabled(true);
+}
+
+void TformMain::ttsSpeakingDone(TObject*) {
+    actSpeak->SetEnabled(true);
+    actPause->SetEnabled(false);
+    actStop->SetEnabled(false);
+}

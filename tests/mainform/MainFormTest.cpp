@@ -1,0 +1,257 @@
+// The real main window, built from its stored description, against the engine double.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "MainFormFixture.h"
+#include "VuviClipBoardSpy.h"
+
+namespace {
+
+using testing_support::PumpUntil;
+
+class MainFormTest : public MainFormFixture {};
+
+bool HasScrollBar(HWND window, DWORD bar) { return (GetWindowLongPtrA(window, GWL_STYLE) & bar) != 0; }
+
+TEST_F(MainFormTest, OpensAsStoredWithTheCommandsOfAnIdleEngine) {
+    TformMain& form = OpenMainForm();
+    HWND window = form.Handle();
+    ASSERT_TRUE(IsWindowVisible(window));
+    char caption[64] = {};
+    GetWindowTextA(window, caption, sizeof caption);
+    EXPECT_STREQ(caption, "Lirrato 1.0");
+    RECT frame;
+    GetWindowRect(window, &frame);
+    EXPECT_EQ(frame.left, 192);
+    EXPECT_EQ(frame.top, 114);
+    EXPECT_EQ(form.ClientWidth(), 500);
+    EXPECT_EQ(form.ClientHeight(), 367);
+    EXPECT_FALSE(HasScrollBar(window, WS_HSCROLL));
+    EXPECT_FALSE(HasScrollBar(window, WS_VSCROLL));
+
+    struct Expected {
+        const char* Caption;
+        bool Enabled;
+    };
+    const Expected controls[] = {
+        {"&Open", true},      {"Clear", true},     {"Speak", true},
+        {"Pause", false},     {"Stop", false},     {"Clipboard", true},
+        {"E&xit", true},      {"Quorvel Lirrato 1.0 ", true},
+        {"Copyright (C) 2026 Quorvel", true},      {"www.quorvel.example", true},
+    };
+    for (const Expected& expected : controls) {
+        SCOPED_TRACE(expected.Caption);
+        HWND control = FindControl(expected.Caption);
+        ASSERT_NE(control, nullptr);
+        EXPECT_TRUE(IsWindowVisible(control));
+        EXPECT_EQ(IsWindowEnabled(control) != FALSE, expected.Enabled);
+    }
+    EXPECT_EQ(SendMessageA(form.cbClipboard->Handle(), BM_GETCHECK, 0, 0), BST_UNCHECKED);
+    EXPECT_EQ(form.memoContent->Text(), "");
+}
+
+TEST_F(MainFormTest, TheTenActionsAreStoredInOrderWithTheirSettings) {
+    TformMain& form = OpenMainForm();
+    struct Expected {
+        TAction* Action;
+        const char* Name;
+        const char* Category;
+        const char* Caption;
+        const char* Hint;
+        TShortCut ShortCut;
+        int ImageIndex;
+        bool Enabled;
+        bool AutoCheck;
+    };
+    const Expected actions[] = {
+        {form.FileOpen, "FileOpen", "File", "&Open", "Open|Opens an existing file", 16463, 7, true, false},
+        {form.FileExit, "FileExit", "File", "E&xit", "Exit|Quits the application", 0, 43, true, false},
+        {form.actSpeak, "actSpeak", "Speech", "Speak", "", 0, -1, true, false},
+        {form.actClear, "actClear", "File", "Clear", "", 0, -1, true, false},
+        {form.actStop, "actStop", "Speech", "Stop", "", 0, -1, false, false},
+        {form.actPause, "actPause", "Speech", "Pause", "", 0, -1, false, false},
+        {form.actHomePage, "actHomePage", "Internet", "Home Page", "Home Page|Visits www.quorvel.example", 0, -1,
+         true, false},
+        {form.actShowForm, "actShowForm", "", "Show", "", 0, -1, true, false},
+        {form.actHideForm, "actHideForm", "", "Hide", "", 0, -1, true, false},
+        {form.actClipboard, "actClipboard", "Speech", "Monitor Clipboard", "", 0, -1, true, true},
+    };
+    ASSERT_EQ(form.amMain->Actions().size(), std::size(actions));
+    for (size_t i = 0; i < std::size(actions); ++i) {
+        const Expected& expected = actions[i];
+        SCOPED_TRACE(expected.Name);
+        EXPECT_EQ(form.amMain->Actions()[i], expected.Action);
+        EXPECT_EQ(expected.Action->Name(), expected.Name);
+        EXPECT_EQ(expected.Action->Category(), expected.Category);
+        EXPECT_EQ(expected.Action->Caption(), expected.Caption);
+        EXPECT_EQ(expected.Action->Hint(), expected.Hint);
+        EXPECT_EQ(expected.Action->ShortCut(), expected.ShortCut);
+        EXPECT_EQ(expected.Action->ImageIndex(), expected.ImageIndex);
+        EXPECT_EQ(expected.Action->Enabled(), expected.Enabled);
+        EXPECT_EQ(expected.Action->AutoCheck(), expected.AutoCheck);
+        EXPECT_FALSE(expected.Action->Checked());
+    }
+    EXPECT_EQ(form.actHomePage->URL(), "https://www.quorvel.example/");
+}
+
+TEST_F(MainFormTest, ControlsAndMenuItemsAreBoundToTheirActions) {
+    TformMain& form = OpenMainForm();
+    struct Expected {
+        TActionClient* Client;
+        TAction* Action;
+        const char* Caption;
+    };
+    const Expected bindings[] = {
+        {form.btOpen, form.FileOpen, "&Open"},
+        {form.btClear, form.actClear, "Clear"},
+        {form.btSpeak, form.actSpeak, "Speak"},
+        {form.btPause, form.actPause, "Pause"},
+        {form.btStop, form.actStop, "Stop"},
+        {form.btExit, form.FileExit, "E&xit"},
+        {form.cbClipboard, form.actClipboard, "Clipboard"},
+        {form.btHomePage, form.actHomePage, "www.quorvel.example"},
+        {form.Show1, form.actShowForm, "Show"},
+        {form.MonitorClipboard1, form.actClipboard, "Monitor Clipboard"},
+        {form.HomePage1, form.actHomePage, "Home Page"},
+        {form.Exit1, form.FileExit, "E&xit"},
+    };
+    for (const Expected& expected : bindings) {
+        SCOPED_TRACE(expected.Caption);
+        EXPECT_EQ(expected.Client->Action(), expected.Action);
+        EXPECT_EQ(expected.Client->Caption(), expected.Caption);
+    }
+    const std::vector<TMenuItem*> menu = {form.Show1, form.MonitorClipboard1, form.HomePage1, form.Exit1};
+    EXPECT_EQ(form.pmTrayIcon->Items(), menu);
+    EXPECT_TRUE(form.MonitorClipboard1->AutoCheck());
+    EXPECT_EQ(form.imgQuorvel->Cursor(), crHandPoint);
+    EXPECT_EQ(form.btHomePage->Cursor(), crHandPoint);
+}
+
+TEST_F(MainFormTest, TheEditorTakesTheFirstFocusSinceOurEngineIsInvisible) {
+    TformMain& form = OpenMainForm();
+    EXPECT_FALSE(form.tts->VisibleAtRunTime() && form.tts->OleObject());
+    EXPECT_EQ(form.tts->TabOrder, 0);
+    EXPECT_TRUE(PumpUntil([&] { return GetFocus() == form.memoContent->Handle(); }));
+}
+
+TEST_F(MainFormTest, TheGreetingReachesTheEngineAfterTheClipboardMonitorExists) {
+    TformMain& form = OpenMainForm();
+    EXPECT_EQ(Double().SpokenTexts(), std::vector<std::wstring>{L"Quorvel Lirrato"});
+    ASSERT_NE(form.ClipSpy(), nullptr);
+    EXPECT_EQ(form.ClipSpy()->Owner(), &form);
+    EXPECT_EQ(Double().LoadedData().size(), 1u);
+    EXPECT_EQ(ErrorBoxes().Count(), 0u);
+}
+
+TEST_F(MainFormTest, AFailingGreetingShowsTheErrorBoxAndTheWindowOpensAllTheSame) {
+    Double().Fail("SpeakText", E_FAIL, L"No voice is installed");
+    TformMain& form = OpenMainForm();
+    ASSERT_TRUE(PumpUntil([&] { return ErrorBoxes().Count() == 1; }));
+    EXPECT_EQ(ErrorBoxes().Texts()[0], "No voice is installed.");
+    EXPECT_TRUE(IsWindowVisible(form.Handle()));
+    EXPECT_NE(form.ClipSpy(), nullptr);
+    EXPECT_TRUE(form.actSpeak->Enabled());
+}
+
+struct WayOfClosing {
+    const char* Name;
+    void (*Close)(TformMain&);
+};
+
+class ClosingTest : public MainFormFixture, public testing::WithParamInterface<WayOfClosing> {};
+
+// Every way of closing ends the application, stops speech once and releases the engine.
+TEST_P(ClosingTest, StopsSpeechAndEndsTheProgram) {
+    TformMain& form = OpenMainForm();
+    Double().ClearCalls();
+    GetParam().Close(form);
+    EXPECT_TRUE(App().Terminated());
+    const std::vector<tts_double::Call> stop = {{"StopSpeech", L""}};
+    EXPECT_EQ(Double().Calls(), stop);
+    DestroyApplication();
+    EXPECT_EQ(Double().LiveControls(), 0);
+    EXPECT_EQ(Double().ConnectedSinks(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    EachWay, ClosingTest,
+    testing::Values(WayOfClosing{"CloseMessage", [](TformMain& f) { SendMessageA(f.Handle(), WM_CLOSE, 0, 0); }},
+                    WayOfClosing{"WindowMenuClose",
+                                 [](TformMain& f) { SendMessageA(f.Handle(), WM_SYSCOMMAND, SC_CLOSE, 0); }},
+                    WayOfClosing{"ExitButton", [](TformMain& f) { MainFormFixture::Click(f.btExit); }},
+                    WayOfClosing{"TrayMenuExit", [](TformMain& f) { f.Exit1->Click(); }}),
+    [](const testing::TestParamInfo<WayOfClosing>& info) { return std::string(info.param.Name); });
+
+TEST_F(MainFormTest, AFailingStopIsReportedAndTheProgramStillEnds) {
+    TformMain& form = OpenMainForm();
+    Double().Fail("StopSpeech", E_FAIL, L"The engine does not answer");
+    SendMessageA(form.Handle(), WM_CLOSE, 0, 0);
+    ASSERT_TRUE(PumpUntil([&] { return ErrorBoxes().Count() == 1; }));
+    EXPECT_EQ(ErrorBoxes().Texts()[0], "The engine does not answer.");
+    EXPECT_TRUE(App().Terminated());
+}
+
+TEST_F(MainFormTest, ResizingGrowsTheEditorAndMovesTheRightColumn) {
+    TformMain& form = OpenMainForm();
+    form.SetClientSize(700, 500);
+    ASSERT_TRUE(PumpUntil([&] { return form.ClientWidth() == 700 && form.ClientHeight() == 500; }));
+    struct Expected {
+        TControl* Control;
+        const char* Name;
+        RECT Place;
+    };
+    const Expected places[] = {
+        {form.memoContent, "memoContent", {8, 64, 609, 494}},
+        {form.btOpen, "btOpen", {616, 64, 689, 89}},
+        {form.btClear, "btClear", {616, 96, 689, 121}},
+        {form.btSpeak, "btSpeak", {616, 136, 689, 161}},
+        {form.btPause, "btPause", {616, 168, 689, 193}},
+        {form.btStop, "btStop", {616, 200, 689, 225}},
+        {form.cbClipboard, "cbClipboard", {616, 240, 689, 257}},
+        {form.btExit, "btExit", {616, 272, 689, 297}},
+        {form.imgQuorvel, "imgQuorvel", {0, 0, 250, 60}},
+        {form.gbAbout, "gbAbout", {256, 0, 489, 57}},
+    };
+    for (const Expected& expected : places) {
+        SCOPED_TRACE(expected.Name);
+        const RECT place = PlaceOf(expected.Control);
+        EXPECT_EQ(place.left, expected.Place.left);
+        EXPECT_EQ(place.top, expected.Place.top);
+        EXPECT_EQ(place.right, expected.Place.right);
+        EXPECT_EQ(place.bottom, expected.Place.bottom);
+    }
+}
+
+// The bars appear below the about box's right edge (489) and the Exit button's bottom (297);
+// the invisible engine control does not count.
+TEST_F(MainFormTest, ScrollBarsShowWhileTheClientAreaIsSmallerThanTheFixedControls) {
+    TformMain& form = OpenMainForm();
+    struct Case {
+        int Width, Height;
+        bool Horizontal, Vertical;
+    };
+    const Case cases[] = {
+        {489, 400, false, false},
+        {488, 400, true, false},
+        {600, 297, false, false},
+        {600, 296, false, true},
+        {300, 200, true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.Width << " x " << c.Height);
+        form.SetClientSize(c.Width, c.Height);
+        testing_support::PumpMessages();
+        EXPECT_EQ(HasScrollBar(form.Handle(), WS_HSCROLL), c.Horizontal);
+        EXPECT_EQ(HasScrollBar(form.Handle(), WS_VSCROLL), c.Vertical);
+    }
+}
+
+TEST_F(MainFormTest, StartedMaximizedOpensMaximized) {
+    App().SetShowCommand(SW_SHOWMAXIMIZED);
+    TformMain& form = OpenMainForm();
+    EXPECT_TRUE(PumpUntil([&] { return IsZoomed(form.Handle()) != FALSE; }));
+}
+
+}  // namespace

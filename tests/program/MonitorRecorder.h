@@ -1,0 +1,83 @@
+// Records what is played on the test services' null sink, through the waveIn device that Wine
+// offers for the sink's monitor, and keeps the loudest sample heard since Start.
+#pragma once
+#include <windows.h>
+#include <mmsystem.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+namespace program_test {
+
+class TMonitorRecorder {
+public:
+    TMonitorRecorder() : FSamples(KBuffers, std::vector<short>(KBufferSamples)), FHeaders(KBuffers) {}
+    ~TMonitorRecorder() {
+        if (!FHandle) return;
+        waveInReset(FHandle);
+        for (WAVEHDR& header : FHeaders) waveInUnprepareHeader(FHandle, &header, sizeof header);
+        waveInClose(FHandle);
+    }
+    TMonitorRecorder(const TMonitorRecorder&) = delete;
+    TMonitorRecorder& operator=(const TMonitorRecorder&) = delete;
+
+    // False when there is no monitor device or it cannot record.
+    bool Start() {
+        int device = -1;
+        for (UINT i = 0; i < waveInGetNumDevs() && device < 0; ++i) {
+            WAVEINCAPSA caps{};
+            if (waveInGetDevCapsA(i, &caps, sizeof caps) == MMSYSERR_NOERROR &&
+                std::strstr(caps.szPname, "Monitor of Null Output"))
+                device = static_cast<int>(i);
+        }
+        if (device < 0) return false;
+        WAVEFORMATEX format{};
+        format.wFormatTag = WAVE_FORMAT_PCM;
+        format.nChannels = 1;
+        format.nSamplesPerSec = 16000;
+        format.wBitsPerSample = 16;
+        format.nBlockAlign = 2;
+        format.nAvgBytesPerSec = 32000;
+        if (waveInOpen(&FHandle, static_cast<UINT>(device), &format, 0, 0, CALLBACK_NULL) != MMSYSERR_NOERROR)
+            return false;
+        for (int i = 0; i < KBuffers; ++i) {
+            FHeaders[i].lpData = reinterpret_cast<LPSTR>(FSamples[i].data());
+            FHeaders[i].dwBufferLength = KBufferSamples * 2;
+            if (waveInPrepareHeader(FHandle, &FHeaders[i], sizeof(WAVEHDR)) != MMSYSERR_NOERROR ||
+                waveInAddBuffer(FHandle, &FHeaders[i], sizeof(WAVEHDR)) != MMSYSERR_NOERROR)
+                return false;
+        }
+        return waveInStart(FHandle) == MMSYSERR_NOERROR;
+    }
+
+    // Takes the buffers recorded so far, hands them back for more, and tells how many there
+    // were in all: capture has begun once this is above 0.
+    int Poll() {
+        for (WAVEHDR& header : FHeaders) {
+            if (!(header.dwFlags & WHDR_DONE)) continue;
+            const short* samples = reinterpret_cast<const short*>(header.lpData);
+            for (DWORD k = 0; k < header.dwBytesRecorded / 2; ++k) FPeak = std::max(FPeak, std::abs(samples[k]));
+            ++FRecorded;
+            header.dwFlags &= ~WHDR_DONE;
+            waveInAddBuffer(FHandle, &header, sizeof header);
+        }
+        return FRecorded;
+    }
+    int Peak() {
+        Poll();
+        return FPeak;
+    }
+
+private:
+    static constexpr int KBufferSamples = 1600;  // 0.1 s
+    static constexpr int KBuffers = 20;
+    HWAVEIN FHandle = nullptr;
+    std::vector<std::vector<short>> FSamples;
+    std::vector<WAVEHDR> FHeaders;
+    int FPeak = 0;
+    int FRecorded = 0;
+};
+
+}  // namespace program_test
