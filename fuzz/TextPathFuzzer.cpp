@@ -1,0 +1,119 @@
+// Drives any text the engine can be handed through the engine's own text path: spelling as
+// ASCII, cutting into utterances, then flite's tokenizer and synthesis, streamed as the engine
+// streams it.
+//
+// Input: the first byte picks the utterance limits (the engine's, or small ones that force hard
+// cuts) and whether the first utterance is synthesised to audio; the rest is UTF-16LE text, so
+// unpaired surrogates come for free.
+// Synthesis under the sanitizers takes seconds per utterance, so what one input costs is bounded:
+// every utterance goes through our text preparation, the first few through flite's text front
+// end (tokenizer, text analysis, lexicon and letter-to-sound, phrasing), and only the first one,
+// for a quarter of the inputs, through the whole synthesis as the engine streams it, abandoned
+// after a few seconds of audio (abandoning is itself what the engine does on a stop).
+#include "FliteVoice.h"
+#include "SilenceTrim.h"
+#include "TextPrep.h"
+
+#include <flite.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+namespace {
+
+// The engine's lengths: a short first utterance, longer ones after it.
+constexpr std::size_t EngineFirstChars = 64;
+constexpr std::size_t EngineRestChars = 300;
+constexpr std::size_t FrontEndUtterances = 8;
+constexpr std::size_t MaxSecondsPerUtterance = 2;
+
+[[noreturn]] void Fail(const char* what, const std::string& detail) {
+    std::fprintf(stderr, "textpath_fuzzer: %s: [%s]\n", what, detail.c_str());
+    std::abort();
+}
+
+bool IsPrintableAscii(char c) { return c >= 0x20 && c <= 0x7E; }
+
+void CheckSpelling(const std::u16string& text) {
+    const std::string spelled = textprep::ToSpeakable(text);
+    for (const char c : spelled)
+        if (c != '\n' && !IsPrintableAscii(c)) Fail("spelling left a character the voice cannot take", spelled);
+}
+
+void CheckUtterance(const std::string& u, std::size_t limit) {
+    if (u.empty() || u.size() > limit) Fail("utterance empty or over its limit", u);
+    if (u.front() == ' ' || u.back() == ' ') Fail("utterance not trimmed", u);
+    for (const char c : u)
+        if (!IsPrintableAscii(c)) Fail("utterance holds a character the voice cannot take", u);
+}
+
+extern "C" cst_voice* register_cmu_us_slt(const char* voxdir);
+extern "C" cst_utterance* utt_synth_text2segs(cst_utterance* u);  // defined by flite, not in its headers
+
+// flite's text front end alone, on the voice the engine uses.
+void Analyse(const std::string& utterance) {
+    TFliteVoice::Instance();  // flite_init and the voice, as the engine sets them up
+    static cst_voice* const voice = register_cmu_us_slt(nullptr);  // registered already: the same voice
+    cst_utterance* u = new_utterance();
+    utt_set_input_text(u, utterance.c_str());
+    cst_utterance* done = flite_do_synth(u, voice, utt_synth_text2segs);
+    if (!done) Fail("flite's front end failed", utterance);
+    delete_utterance(done);
+}
+
+void Synthesise(const std::string& utterance) {
+    TFliteVoice& voice = TFliteVoice::Instance();
+    const std::size_t budget = static_cast<std::size_t>(voice.SampleRate()) * MaxSecondsPerUtterance;
+    std::size_t received = 0, kept = 0;
+    TLeadingSilenceTrim trim(80, static_cast<std::size_t>(voice.SampleRate()) / 50);
+    std::vector<std::int16_t> trimmed;
+    voice.Speak(utterance, [&](const std::int16_t* samples, std::size_t count) {
+        if (samples == nullptr || count == 0) Fail("empty chunk from the voice", utterance);
+        received += count;
+        if (!trim.SoundStarted()) {
+            trimmed.clear();
+            trim.Feed(samples, count, trimmed);
+            kept += trimmed.size();
+            if (kept > received) Fail("trimming made audio", utterance);
+        }
+        return received < budget;
+    });
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    if (size == 0) return 0;
+    std::size_t first = EngineFirstChars, rest = EngineRestChars;
+    if (data[0] & 1) {
+        first = 1 + (data[0] >> 1) % 40;
+        rest = 1 + (data[0] >> 3) % 20;
+    }
+    const bool toAudio = (data[0] & 6) == 0;
+    ++data;
+    --size;
+
+    std::u16string text(size / 2, u'\0');
+    for (std::size_t i = 0; i < text.size(); ++i)
+        text[i] = static_cast<char16_t>(data[2 * i] | (data[2 * i + 1] << 8));
+
+    CheckSpelling(text);
+
+    textprep::TUtteranceSplitter splitter(text);
+    std::string utterance;
+    std::size_t count = 0;
+    for (;;) {
+        const std::size_t limit = count == 0 ? first : rest;
+        if (!splitter.Next(limit, utterance)) break;
+        CheckUtterance(utterance, limit);
+        // Each utterance consumes at least one character of the text.
+        if (++count > text.size()) Fail("more utterances than characters", utterance);
+        if (count == 1 && toAudio) Synthesise(utterance);
+        else if (count <= FrontEndUtterances) Analyse(utterance);
+    }
+    return 0;
+}

@@ -1,0 +1,50 @@
+#!/usr/bin/env python3
+"""Writes the seed corpus of the text-path fuzzer into fuzz/corpus/.
+
+Each seed is one byte of options followed by the text as UTF-16LE; lone surrogates are written
+as raw code units. Options: 0 = the engine's limits and the first utterance synthesised to
+audio, 2 = the engine's limits and flite's front end only, 0x0b = small limits (hard cuts).
+"""
+import os
+import struct
+
+def units(text):
+    return b"".join(struct.pack("<H", u) for u in text)
+
+def utf16(s):
+    return s.encode("utf-16-le")
+
+seeds = {
+    "prose": utf16("The quick brown fox jumps over the lazy dog. Mr. Smith met Dr. Jones at "
+                   "3.14 p.m.; then they left! \"Really?\" she asked.\r\n\r\nA new paragraph, "
+                   "with clauses: one, two (three) - four."),
+    "numbers": utf16("1234567890 3.14159 -42 1,000,000 $19.99 25% 1st 2nd 3rd 1/2 12:30:59 "
+                     "2026-12-15 0x1F 1e10 +44 20 7946 0000 IV MMXXVI 007 .5 5. 1.2.3.4"),
+    "urls": utf16("https://www.quorvel.example/path/to/page?q=1&x=y#frag "
+                  "mailto:someone@quorvel.example ftp://files.quorvel.example/a.tar.gz "
+                  "C:\\Windows\\system32\\file.txt www.example.org/~user/"),
+    "symbols": utf16("@#$%^&*()_+=[]{}|\\<>~` ... !!! ??? --- ''' \"\"\" ;;; ::: ,,, "
+                     "(((( )))) <b>bold</b> &amp; a.b.c. U.S.A. e.g. i.e. etc."),
+    "controls": utf16("a\x00b\x01c\x07d\x08e\tf\x0bg\x0ch\x1bi\x7fj\r\nk\rl\nm\x85n\u2028o\u2029p"),
+    "long_words": utf16(" ".join(["word"] * 400)),
+    "one_token": utf16("a" * 1500),
+    "digits": utf16("9" * 600),
+    "surrogates": units([0x61, 0xD800, 0x62, 0xDC00, 0x63, 0xDC00, 0xD800, 0x64, 0xD83D, 0xDE00,
+                         0xFFFF, 0xFFFE, 0xFEFF, 0x65, 0xDBFF]),
+    "accents": utf16("Caf\u00e9 na\u00efve Stra\u00dfe \u0152uvre \u201cquoted\u201d \u2014 "
+                     "wait\u2026 \u20ac5 \u00a33 20\u00b0 x\u00b2 3\u00d74 8\u00f72 \u00c6sir "
+                     "\u0141\u00f3d\u017a e\u0301 soft\u00adhyphen"),
+    "scripts": utf16("\u4e2d\u6587 \u0416\u0443\u043a \u05e9\u05dc\u05d5\u05dd "
+                     "\u0645\u0631\u062d\u0628\u0627 \u0928\u092e\u0938\u094d\u0924\u0947"),
+}
+to_audio = {"prose", "numbers", "accents", "surrogates"}
+small_limits = {"prose", "accents", "one_token", "symbols"}
+
+here = os.path.join(os.path.dirname(os.path.abspath(__file__)), "corpus")
+os.makedirs(here, exist_ok=True)
+for name, text in seeds.items():
+    with open(os.path.join(here, name), "wb") as f:
+        f.write((b"\x00" if name in to_audio else b"\x02") + text)
+    if name in small_limits:
+        with open(os.path.join(here, name + "_small"), "wb") as f:
+            f.write(b"\x0b" + text)
