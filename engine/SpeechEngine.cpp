@@ -16,6 +16,9 @@ constexpr DWORD AheadMs = 3000;
 constexpr std::size_t LeadInMs = 20;
 // flite's leading silence carries noise up to about 55.
 constexpr int SilenceThreshold = 80;
+// A playing device returns a block every few tens of milliseconds; one that returns none for
+// this long has gone away (its sound server stopped) and will not come back.
+constexpr DWORD StallMs = 5000;
 
 }  // namespace
 
@@ -40,6 +43,7 @@ TSpeechEngine::~TSpeechEngine() {
 }
 
 void TSpeechEngine::Speak(std::u16string text) {
+    if (FPlayer.Lost()) FPlayer.Reopen();
     {
         std::lock_guard<std::mutex> lock(FLock);
         FQueue.push_back({std::move(text), FGeneration});
@@ -91,6 +95,23 @@ void TSpeechEngine::WaitForNews(DWORD timeoutMs) {
     WaitForMultipleObjects(2, events, FALSE, timeoutMs);
 }
 
+// Worker thread, FLock held: the device refuses blocks or stopped returning them. What it
+// holds is given up and the rest of the speech dropped, so the speech ends as if its last
+// sample had played.
+void TSpeechEngine::DeviceLost() {
+    FQueue.clear();
+    FPlayer.Abandon();
+}
+
+// Worker thread: false once the device has been given up.
+bool TSpeechEngine::CheckDevice() {
+    if (FPlayer.Stalled(StallMs)) {
+        std::lock_guard<std::mutex> lock(FLock);
+        DeviceLost();
+    }
+    return !FPlayer.Lost();
+}
+
 void TSpeechEngine::Run() {
     for (;;) {
         bool haveText = false;
@@ -109,7 +130,8 @@ void TSpeechEngine::Run() {
             SpeakText(item);
             continue;
         }
-        const std::size_t queued = FPlayer.Reclaim();
+        std::size_t queued = FPlayer.Reclaim();
+        if (FSpeaking && !CheckDevice()) queued = 0;
         if (FSpeaking && queued == 0) {
             // The queue has run out and the last sample has been played.
             std::lock_guard<std::mutex> lock(FLock);
@@ -126,7 +148,7 @@ void TSpeechEngine::Run() {
 bool TSpeechEngine::WaitForRoom(unsigned generation) {
     const std::size_t ahead = static_cast<std::size_t>(FPlayer.SampleRate()) * AheadMs / 1000;
     while (FPlayer.Reclaim() > ahead) {
-        if (!Current(generation)) return false;
+        if (!Current(generation) || !CheckDevice()) return false;
         WaitForNews(100);
     }
     return Current(generation);
@@ -153,7 +175,10 @@ bool TSpeechEngine::SpeakText(const TText& item) {
             std::lock_guard<std::mutex> lock(FLock);
             // Checked under the lock Stop takes, so nothing of a stopped speech is written after it.
             if (FQuit || item.Generation != FGeneration) return false;
-            FPlayer.Write(samples, count);
+            if (!FPlayer.Write(samples, count)) {
+                DeviceLost();
+                return false;
+            }
             FListener.AudioWritten(samples, count);
             if (!FSpeaking) {
                 FSpeaking = true;
@@ -162,6 +187,6 @@ bool TSpeechEngine::SpeakText(const TText& item) {
             }
             return true;
         });
-        if (!spoken && !Current(item.Generation)) return false;
+        if (!spoken && (!Current(item.Generation) || FPlayer.Lost())) return false;
     }
 }

@@ -35,7 +35,9 @@ public:
     TSpeechEngine(const TSpeechEngine&) = delete;
     TSpeechEngine& operator=(const TSpeechEngine&) = delete;
 
-    void Speak(std::u16string text);  // queued after what is playing; returns at once
+    // Queued after what is playing; returns at once. Throws std::runtime_error when the audio
+    // device was lost and cannot be opened again.
+    void Speak(std::u16string text);
     void Stop();                      // silent at once, queue emptied, no longer paused
     void Pause();
     void Resume();
@@ -57,6 +59,8 @@ private:
     bool WaitForRoom(unsigned generation);
     bool Current(unsigned generation) const;
     void WaitForNews(DWORD timeoutMs);
+    bool CheckDevice();
+    void DeviceLost();
 
     TListener& FListener;
     TWaveOutPlayer FPlayer;

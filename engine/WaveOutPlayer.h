@@ -2,6 +2,9 @@
 // when the device has finished with them; the device signals an event for each one done.
 // Writing and reclaiming happen on one worker thread; Reset/Pause/Restart may come from
 // any thread and act on the audio at once.
+// A device can go away while playing (the sound server stops): it then refuses blocks or
+// stops returning them. The owner notices (Write fails, Stalled), gives up what is queued
+// (Abandon) and may open the device again later (Reopen).
 #pragma once
 #include <windows.h>
 #include <mmsystem.h>
@@ -20,12 +23,20 @@ public:
     TWaveOutPlayer(const TWaveOutPlayer&) = delete;
     TWaveOutPlayer& operator=(const TWaveOutPlayer&) = delete;
 
-    void Write(const std::int16_t* samples, std::size_t count);
+    bool Write(const std::int16_t* samples, std::size_t count);  // false: the device refused it
     void Reset();    // drops everything queued, silent at once
     void Pause();
     void Restart();
     // Frees the blocks the device is done with; returns the samples still queued.
     std::size_t Reclaim();
+    // Blocks are queued, playback is not paused, and none has come back for `limitMs`.
+    bool Stalled(DWORD limitMs);
+    // Gives up on the device: what it still holds is forgotten (kept alive, never reused) and
+    // nothing counts as queued. Lost() is true until Reopen succeeds.
+    void Abandon();
+    bool Lost();
+    // Opens the device anew after a loss; throws std::runtime_error if it cannot.
+    void Reopen();
     HANDLE BlockDoneEvent() const { return FBlockDone; }
     DWORD SampleRate() const { return FSampleRate; }
 
@@ -34,10 +45,17 @@ private:
         WAVEHDR Header{};
         std::vector<std::int16_t> Samples;
     };
+    HWAVEOUT Open();
+    void Close();
+
     DWORD FSampleRate;
     HANDLE FBlockDone = nullptr;
     HWAVEOUT FDevice = nullptr;
-    std::mutex FLock;  // guards FQueued and every waveOut call
+    std::mutex FLock;  // guards the fields below and every waveOut call
     std::deque<std::unique_ptr<TBlock>> FQueued;
     std::size_t FQueuedSamples = 0;
+    bool FPaused = false;
+    DWORD FLastProgress = 0;  // tick count of the last block done, first block queued or restart
+    bool FLost = false;
+    std::vector<std::unique_ptr<TBlock>> FAbandoned;  // may still be referenced by a lost device
 };

@@ -1,4 +1,5 @@
 // The registered control, reached as a host reaches it: by class id, through COM.
+#include "ErrorInfo.h"
 #include "Wait.h"
 #include "speech/TtsContract.h"
 
@@ -50,18 +51,6 @@ public:
 private:
     ULONG FRefs = 0;
 };
-
-std::wstring ErrorDescription() {
-    IErrorInfo* info = nullptr;
-    std::wstring text;
-    if (GetErrorInfo(0, &info) == S_OK && info) {
-        BSTR d = nullptr;
-        if (SUCCEEDED(info->GetDescription(&d)) && d) text = d;
-        SysFreeString(d);
-        info->Release();
-    }
-    return text;
-}
 
 // A memory stream holding `count` bytes, positioned at its start.
 IStream* MakeStream(const BYTE* bytes, ULONG count) {

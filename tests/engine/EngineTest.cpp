@@ -1,4 +1,5 @@
 // The engine's inside, driven directly: what it writes to the audio device.
+#include "RecordingListener.h"
 #include "SpeechEngine.h"
 #include "Wait.h"
 
@@ -11,39 +12,6 @@
 namespace {
 
 using testing_support::PumpUntil;
-
-class TRecordingListener : public TSpeechEngine::TListener {
-public:
-    void SpeechStarted(unsigned generation) override { Note('S', generation); }
-    void SpeechDone(unsigned generation) override { Note('D', generation); }
-    void AudioWritten(const std::int16_t* samples, std::size_t count) override {
-        std::lock_guard<std::mutex> lock(FLock);
-        FAudio.insert(FAudio.end(), samples, samples + count);
-    }
-    std::string Events() {
-        std::lock_guard<std::mutex> lock(FLock);
-        return FEvents;
-    }
-    std::vector<std::int16_t> Audio() {
-        std::lock_guard<std::mutex> lock(FLock);
-        return FAudio;
-    }
-    void Clear() {
-        std::lock_guard<std::mutex> lock(FLock);
-        FEvents.clear();
-        FAudio.clear();
-    }
-
-private:
-    void Note(char what, unsigned generation) {
-        std::lock_guard<std::mutex> lock(FLock);
-        FEvents += what;
-        FEvents += static_cast<char>('0' + generation % 10);
-    }
-    std::mutex FLock;
-    std::string FEvents;
-    std::vector<std::int16_t> FAudio;
-};
 
 std::size_t FirstLoud(const std::vector<std::int16_t>& audio, int threshold) {
     for (std::size_t i = 0; i < audio.size(); ++i)

@@ -1,0 +1,125 @@
+// The engine when its audio device goes away or is not there: speech ends with "done" or
+// creation fails with a reason; never a hang, never a crash. Each case runs in a child test
+// process that has a sound server of its own (or none), so the server shared by the other
+// tests is never touched. The child is this executable, started through Unix (Wine only) so
+// that it gets its own PULSE_SERVER.
+#include "ErrorInfo.h"
+#include "RecordingListener.h"
+#include "SpeechEngine.h"
+#include "Wait.h"
+#include "speech/TtsContract.h"
+
+#include <gtest/gtest.h>
+#include <objbase.h>
+
+#include <cstdlib>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace {
+
+using testing_support::PumpUntil;
+
+constexpr const char* ChildVariable = "LIRRATO_AUDIO_DEVICE_CHILD";
+constexpr const char* NoServer = "none";
+
+// Runs a Unix program and returns its exit status, or -1 when not under Wine.
+int RunUnix(std::vector<std::string> args) {
+    using TUnixSpawn = LONG(WINAPI*)(char* const argv[], int wait);
+    const auto spawn =
+        reinterpret_cast<TUnixSpawn>(reinterpret_cast<void*>(GetProcAddress(GetModuleHandleW(L"ntdll.dll"), "__wine_unix_spawnvp")));
+    if (!spawn) return -1;
+    std::vector<char*> argv;
+    for (auto& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    return static_cast<int>(spawn(argv.data(), 1));
+}
+
+std::string Variable(const char* name) {
+    const char* value = std::getenv(name);
+    return value ? value : "";
+}
+
+// What the child is for: the private server's folder, NoServer, or "" in the parent.
+std::string ChildRole() { return Variable(ChildVariable); }
+
+// Runs one child test case with `role`, bounded in time, under `prefix` (a wrapper or nothing).
+int RunChild(const std::string& testName, const std::string& role, std::vector<std::string> prefix) {
+    std::string loader = Variable("WINELOADER");
+    if (loader.empty()) loader = "wine";
+    std::vector<std::string> args = std::move(prefix);
+    for (const std::string& a : {std::string("timeout"), std::string("180"), std::string("/usr/bin/env"),
+                                 std::string(ChildVariable) + "=" + role, loader, std::string(TEST_EXE_UNIX_PATH),
+                                 "--gtest_filter=" + testName})
+        args.push_back(a);
+    return RunUnix(std::move(args));
+}
+
+std::string PrivateServerFolder() { return "/tmp/lirrato-audio-device-" + std::to_string(GetCurrentProcessId()); }
+
+std::u16string LongText() {
+    std::u16string text;
+    for (int i = 0; i < 40; ++i) text += u"This sentence is spoken while the sound server is taken away. ";
+    return text;
+}
+
+TEST(AudioDevice, SpeechEndsWithDoneWhenTheSoundServerGoesAway) {
+    if (!ChildRole().empty()) GTEST_SKIP() << "parent only";
+    const std::string folder = PrivateServerFolder();
+    EXPECT_EQ(RunChild("AudioDeviceChild.SoundServerGoesAway", folder,
+                       {PRIVATE_PULSE_UNIX_PATH, "run", folder}),
+              0);
+}
+
+TEST(AudioDeviceChild, SoundServerGoesAway) {
+    const std::string folder = ChildRole();
+    if (folder.empty() || folder == NoServer) GTEST_SKIP() << "child only";
+    TRecordingListener listener;
+    TSpeechEngine engine(listener);
+    engine.Speak(LongText());
+    ASSERT_TRUE(PumpUntil([&] { return listener.Events() == "S0"; })) << listener.Events();
+    ASSERT_EQ(RunUnix({PRIVATE_PULSE_UNIX_PATH, "kill", folder}), 0);
+
+    EXPECT_TRUE(PumpUntil([&] { return listener.Events() == "S0D0"; }, 60000)) << listener.Events();
+    // With the server still gone, more text is refused with the reason; the engine stays usable.
+    try {
+        engine.Speak(u"Is anybody there?");
+        ADD_FAILURE() << "text accepted with no device to play it";
+    } catch (const std::runtime_error& e) {
+        EXPECT_NE(std::string(e.what()).find("audio output device"), std::string::npos) << e.what();
+    }
+    engine.Stop();
+    EXPECT_EQ(listener.Events(), "S0D0");
+}
+
+TEST(AudioDevice, CreationFailsWithAReasonWhenNoSoundServerIsReachable) {
+    if (!ChildRole().empty()) GTEST_SKIP() << "parent only";
+    EXPECT_EQ(RunChild("AudioDeviceChild.NoSoundServer", NoServer,
+                       {"/usr/bin/env", "PULSE_SERVER=unix:/nonexistent/lirrato/native"}),
+              0);
+}
+
+TEST(AudioDeviceChild, NoSoundServer) {
+    if (ChildRole() != NoServer) GTEST_SKIP() << "child only";
+    TRecordingListener listener;
+    try {
+        TSpeechEngine engine(listener);
+        ADD_FAILURE() << "the engine was made without a sound server";
+    } catch (const std::runtime_error& e) {
+        EXPECT_NE(std::string(e.what()).find("audio output device"), std::string::npos) << e.what();
+    }
+
+    // As the host meets it: creation fails, and the error object says why.
+    ASSERT_TRUE(SUCCEEDED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED)));
+    IUnknown* control = nullptr;
+    const HRESULT hr =
+        CoCreateInstance(tts::CLSID_TextToSpeech, nullptr, CLSCTX_INPROC_SERVER, IID_IUnknown,
+                         reinterpret_cast<void**>(&control));
+    EXPECT_TRUE(FAILED(hr));
+    EXPECT_NE(ErrorDescription().find(L"audio output device"), std::wstring::npos);
+    if (control) control->Release();
+    CoUninitialize();
+}
+
+}  // namespace

@@ -1,0 +1,42 @@
+// A listener of the engine that notes what it is told: "S<generation>" for started,
+// "D<generation>" for done, and every sample written to the device.
+#pragma once
+#include "SpeechEngine.h"
+
+#include <cstdint>
+#include <mutex>
+#include <string>
+#include <vector>
+
+class TRecordingListener : public TSpeechEngine::TListener {
+public:
+    void SpeechStarted(unsigned generation) override { Note('S', generation); }
+    void SpeechDone(unsigned generation) override { Note('D', generation); }
+    void AudioWritten(const std::int16_t* samples, std::size_t count) override {
+        std::lock_guard<std::mutex> lock(FLock);
+        FAudio.insert(FAudio.end(), samples, samples + count);
+    }
+    std::string Events() {
+        std::lock_guard<std::mutex> lock(FLock);
+        return FEvents;
+    }
+    std::vector<std::int16_t> Audio() {
+        std::lock_guard<std::mutex> lock(FLock);
+        return FAudio;
+    }
+    void Clear() {
+        std::lock_guard<std::mutex> lock(FLock);
+        FEvents.clear();
+        FAudio.clear();
+    }
+
+private:
+    void Note(char what, unsigned generation) {
+        std::lock_guard<std::mutex> lock(FLock);
+        FEvents += what;
+        FEvents += static_cast<char>('0' + generation % 10);
+    }
+    std::mutex FLock;
+    std::string FEvents;
+    std::vector<std::int16_t> FAudio;
+};
