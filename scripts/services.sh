@@ -54,6 +54,8 @@ start_wineserver() {
   # wait for it to end, then start the persistent one.
   wineserver -w
   wineserver -p
+  # Start Wine's own services under it now, with no pipe of anyone's to inherit.
+  "$LIRRATO_ROOT/scripts/wine" cmd /c exit >/dev/null 2>&1 </dev/null || true
 }
 
 stop_services() {
