@@ -132,11 +132,13 @@ bool TCoolTrayIcon::ShellNotify(DWORD command) {
             data.uFlags |= NIF_ICON;
             data.hIcon = FIcon.Get();
         }
-        // Without a hint the icon has no tip at all, not an empty one.
-        if (FShowHint && !FHint.empty()) {
+        // Without a hint the icon gets no tip at all; a tip given before is emptied.
+        const bool tip = FShowHint && !FHint.empty();
+        if (tip || (command == NIM_MODIFY && FTipGiven)) {
             data.uFlags |= NIF_TIP;
-            std::strncpy(data.szTip, FHint.c_str(), sizeof data.szTip - 1);
+            if (tip) std::strncpy(data.szTip, FHint.c_str(), sizeof data.szTip - 1);
         }
+        FTipGiven = tip;
     }
     return Shell_NotifyIconA(command, &data) != FALSE;
 }

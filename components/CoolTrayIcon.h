@@ -89,6 +89,7 @@ private:
     HWND FWatchedWindow = nullptr;
     TIconHandle FIcon;
     bool FIconShown = false;
+    bool FTipGiven = false;
     bool FIconVisible = true;
     std::string FHint;
     bool FShowHint = true;

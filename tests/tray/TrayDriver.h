@@ -3,9 +3,11 @@
 // watches the popup menu that a click opens.
 #pragma once
 #include <windows.h>
+#include <commctrl.h>
 
 #include <algorithm>
 #include <atomic>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -68,6 +70,41 @@ inline HWND WaitForNewTrayIcon(const std::vector<HWND>& before) {
 inline bool TrayIconExists(HWND icon) {
     const std::vector<HWND> icons = TrayIconWindows();
     return std::find(icons.begin(), icons.end(), icon) != icons.end();
+}
+
+// The tooltip text the notification area holds for an icon window; none when it has no
+// tooltip tool for it. The tooltip lives in the tray's process, so the query and its answer
+// go through memory allocated there.
+inline std::optional<std::wstring> TrayTipText(HWND icon) {
+    DWORD processId = 0;
+    GetWindowThreadProcessId(icon, &processId);
+    HANDLE process = OpenProcess(PROCESS_VM_OPERATION | PROCESS_VM_READ | PROCESS_VM_WRITE, FALSE, processId);
+    if (!process) return std::nullopt;
+    wchar_t text[512] = {};
+    TTTOOLINFOW info{};
+    auto* remote = static_cast<char*>(
+        VirtualAllocEx(process, nullptr, sizeof info + sizeof text, MEM_COMMIT | MEM_RESERVE, PAGE_READWRITE));
+    std::optional<std::wstring> found;
+    for (HWND tooltip : FindWindows("tooltips_class32", processId)) {
+        const auto count = SendMessageW(tooltip, TTM_GETTOOLCOUNT, 0, 0);
+        for (LRESULT i = 0; remote && i < count && !found; ++i) {
+            info = {};
+            info.cbSize = sizeof info;
+            info.lpszText = reinterpret_cast<LPWSTR>(remote + sizeof info);
+            const wchar_t empty = 0;
+            WriteProcessMemory(process, remote, &info, sizeof info, nullptr);
+            WriteProcessMemory(process, remote + sizeof info, &empty, sizeof empty, nullptr);
+            if (!SendMessageW(tooltip, TTM_ENUMTOOLSW, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(remote)))
+                continue;
+            ReadProcessMemory(process, remote, &info, sizeof info, nullptr);
+            if (info.hwnd != icon) continue;
+            ReadProcessMemory(process, remote + sizeof info, text, sizeof text - sizeof(wchar_t), nullptr);
+            found = std::wstring(text);
+        }
+    }
+    if (remote) VirtualFreeEx(process, remote, 0, MEM_RELEASE);
+    CloseHandle(process);
+    return found;
 }
 
 // Runs a Unix command line through /bin/sh and pumps this thread's messages until it has

@@ -5,6 +5,7 @@
 #include <windows.h>
 #include <shellapi.h>
 
+#include <cstring>
 #include <fstream>
 #include <iterator>
 #include <memory>
@@ -353,6 +354,16 @@ TEST_F(TrayIconTest, IconComesBackWhenTheTaskbarIsCreatedAnew) {
     PostMessageA(HWND_BROADCAST, RegisterWindowMessageA("TaskbarCreated"), 0, 0);
     EXPECT_NE(WaitForNewTrayIcon(before), nullptr);
     EXPECT_TRUE(FForm->TrayIcon->IconShown());
+}
+
+TEST_F(TrayIconTest, TooltipTextIsTheHintAndNoneWithoutOne) {
+    ASSERT_TRUE(PumpUntil([&] { return TrayTipText(FIcon).has_value(); })) << "no tooltip tool for the icon";
+    EXPECT_EQ(TrayTipText(FIcon), std::wstring());
+    for (const char* hint : {"Quorvel", ""}) {
+        FForm->TrayIcon->SetHint(hint);
+        const std::wstring expected(hint, hint + std::strlen(hint));
+        EXPECT_TRUE(PumpUntil([&] { return TrayTipText(FIcon) == expected; })) << hint;
+    }
 }
 
 TEST_F(TrayIconTest, WindowOperationsNeedAWindowedOwnerAndAMainWindow) {
