@@ -71,6 +71,41 @@ TEST_F(FormTest, SpeedButtonsAreGreyedWithTheirActionAndNeverTakeTheFocus) {
     EXPECT_FALSE(GetWindowLongPtrA(form->btOpen->Handle(), GWL_STYLE) & WS_TABSTOP);
 }
 
+TEST_F(FormTest, CheckBoxClickRunsItsAutoCheckActionOnce) {
+    TformTest* form = CreateMainForm();
+    for (bool expected : {true, false}) {
+        SendMessageA(form->cbClipboard->Handle(), BM_CLICK, 0, 0);
+        EXPECT_EQ(form->actClipboard->Checked(), expected);
+        EXPECT_EQ(SendMessageA(form->cbClipboard->Handle(), BM_GETCHECK, 0, 0), expected ? BST_CHECKED : BST_UNCHECKED);
+    }
+    EXPECT_EQ(form->CheckedSeenByHandler, (std::vector<bool>{true, false}));
+}
+
+TEST_F(FormTest, MouseOverAndClickOnASpeedButtonInsideTheGroupBox) {
+    TformTest* form = CreateMainForm();
+    int clicks = 0;
+    TSpeedButton* target = form->btHomePage;
+    form->actHomePage->SetURL("https://www.quorvel.example/");  // enables the button
+    target->OnClick = [&](TObject*) { ++clicks; };                // instead of opening a browser
+    FApplication->ShowMainForm();
+    SetForegroundWindow(form->Handle());
+    ASSERT_TRUE(PumpUntil([&] { return IsWindowVisible(form->btHomePage->Handle()) != FALSE; }));
+    RECT r;
+    GetWindowRect(target->Handle(), &r);
+    const int width = GetSystemMetrics(SM_CXSCREEN), height = GetSystemMetrics(SM_CYSCREEN);
+    INPUT inputs[3] = {};
+    for (INPUT& input : inputs) input.type = INPUT_MOUSE;
+    inputs[0].mi.dx = ((r.left + r.right) / 2) * 65535 / (width - 1);
+    inputs[0].mi.dy = ((r.top + r.bottom) / 2) * 65535 / (height - 1);
+    inputs[0].mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
+    SendInput(1, inputs, sizeof(INPUT));
+    EXPECT_TRUE(PumpUntil([&] { return target->MouseInControl(); }));
+    inputs[1].mi.dwFlags = MOUSEEVENTF_LEFTDOWN;
+    inputs[2].mi.dwFlags = MOUSEEVENTF_LEFTUP;
+    SendInput(2, inputs + 1, sizeof(INPUT));
+    EXPECT_TRUE(PumpUntil([&] { return clicks == 1; }));
+}
+
 TEST_F(FormTest, AnchorsKeepDistancesWhenTheWindowIsResized) {
     TformTest* form = CreateMainForm();
     form->SetClientSize(600, 467);
