@@ -26,7 +26,10 @@ void TformMain::RegisterMembers() {
     Handler("ttsSpeakingDone", &TformMain::ttsSpeakingDone);
     Handler("FileOpenAccept", &TformMain::FileOpenAccept);
     Handler("ClipboardChanged", &TformMain::ClipboardChanged);
+    Handler("actShowFormExecute", &TformMain::actShowFormExecute);
+    Handler("actHideFormExecute", &TformMain::actHideFormExecute);
     Handler("ApplicationEventsMinimize", &TformMain::ApplicationEventsMinimize);
+    Handler("TrayIconDblClick", &TformMain::TrayIconDblClick);
     Handler("actClipboardExecute", &TformMain::actClipboardExecute);
     Handler("ttsSpeakingStarted", &TformMain::ttsSpeakingStarted);
     Handler("FormClose", &TformMain::FormClose);
@@ -53,6 +56,7 @@ void TformMain::RegisterMembers() {
     Field("Label1", Label1);
     Field("btHomePage", btHomePage);
     Field("actHomePage", actHomePage);
+    Field("TrayIcon", TrayIcon);
     Field("pmTrayIcon", pmTrayIcon);
     Field("Exit1", Exit1);
     Field("HomePage1", HomePage1);

@@ -5,6 +5,7 @@
 #include "ActnList.h"
 #include "AppEvnts.h"
 #include "Buttons.h"
+#include "CoolTrayIcon.h"
 #include "ExtCtrls.h"
 #include "Forms.h"
 #include "Menus.h"
@@ -44,6 +45,7 @@ public:
     TLabel* Label1 = nullptr;
     TSpeedButton* btHomePage = nullptr;
     TBrowseURL* actHomePage = nullptr;
+    TCoolTrayIcon* TrayIcon = nullptr;
     TPopupMenu* pmTrayIcon = nullptr;
     TMenuItem* Exit1 = nullptr;
     TMenuItem* HomePage1 = nullptr;
@@ -63,7 +65,10 @@ public:
     void ttsSpeakingDone(TObject* Sender);
     void FileOpenAccept(TObject* Sender);
     void ClipboardChanged(TObject* Sender);
+    void actShowFormExecute(TObject* Sender);
+    void actHideFormExecute(TObject* Sender);
     void ApplicationEventsMinimize(TObject* Sender);
+    void TrayIconDblClick(TObject* Sender);
     void actClipboardExecute(TObject* Sender);
     void ttsSpeakingStarted(TObject* Sender);
     void FormClose(TObject* Sender, TCloseAction& Action);

@@ -40,7 +40,7 @@ TEST(DescriptionTest, TheStoredPicturesAreTheArtworkFiles) {
     const struct {
         const char* Property;
         const char* File;
-    } blocks[] = {{"Picture.Data", "LOGO_FILE"}};
+    } blocks[] = {{"Picture.Data", "LOGO_FILE"}, {"Icon.Data", "ICON_FILE"}};
     for (const auto& block : blocks) {
         SCOPED_TRACE(block.Property);
         const std::string file = ResourceBytes(block.File);

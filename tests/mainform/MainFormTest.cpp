@@ -125,6 +125,9 @@ TEST_F(MainFormTest, ControlsAndMenuItemsAreBoundToTheirActions) {
     const std::vector<TMenuItem*> menu = {form.Show1, form.MonitorClipboard1, form.HomePage1, form.Exit1};
     EXPECT_EQ(form.pmTrayIcon->Items(), menu);
     EXPECT_TRUE(form.MonitorClipboard1->AutoCheck());
+    EXPECT_EQ(form.TrayIcon->PopupMenu(), form.pmTrayIcon);
+    EXPECT_TRUE(form.TrayIcon->IconVisible());
+    EXPECT_TRUE(form.TrayIcon->OnDblClick);
     EXPECT_EQ(form.imgQuorvel->Cursor(), crHandPoint);
     EXPECT_EQ(form.btHomePage->Cursor(), crHandPoint);
 }
