@@ -153,6 +153,8 @@ void TControl::SetVisible(bool visible) {
     if (visible == FVisible) return;
     FVisible = visible;
     if (FHandle) ShowWindow(FHandle, visible ? SW_SHOWNA : SW_HIDE);
+    // What is visible decides the parent's scroll range.
+    if (FParent && FParent->HandleAllocated()) FParent->AlignControls();
 }
 
 void TControl::Invalidate() {

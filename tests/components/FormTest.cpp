@@ -147,12 +147,14 @@ TEST_F(FormTest, ScrollBarsFollowTheExtentOfTheControlsAnchoredToTheStartEdge) {
         EXPECT_EQ((style & WS_HSCROLL) != 0, c.Horizontal);
         EXPECT_EQ((style & WS_VSCROLL) != 0, c.Vertical);
     }
-    // Hiding the lowest control shortens the vertical extent to the check box (257).
+    // Hiding the lowest control shortens the vertical extent to the check box (257) at once.
     form->SetClientSize(510, 280);
     EXPECT_TRUE(GetWindowLongPtrA(form->Handle(), GWL_STYLE) & WS_VSCROLL);
     form->btExit->SetVisible(false);
-    form->SetClientSize(510, 281);
     EXPECT_FALSE(GetWindowLongPtrA(form->Handle(), GWL_STYLE) & WS_VSCROLL);
+    form->btExit->SetVisible(true);
+    EXPECT_TRUE(GetWindowLongPtrA(form->Handle(), GWL_STYLE) & WS_VSCROLL);
+
 }
 
 TEST_F(FormTest, ScrollingMovesTheControls) {
