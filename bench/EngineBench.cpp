@@ -1,6 +1,7 @@
 // Prints the speech engine's figures: time from Speak to the first sample handed to the
 // audio device for texts of several sizes, the cost of Stop and Pause, the synthesis
 // real-time factor and peak memory while speaking a million characters.
+#include "BenchClock.h"
 #include "FliteVoice.h"
 #include "SpeechEngine.h"
 
@@ -14,17 +15,6 @@
 #include <vector>
 
 namespace {
-
-double Now() {
-    static const double perMs = [] {
-        LARGE_INTEGER f;
-        QueryPerformanceFrequency(&f);
-        return static_cast<double>(f.QuadPart) / 1000.0;
-    }();
-    LARGE_INTEGER c;
-    QueryPerformanceCounter(&c);
-    return static_cast<double>(c.QuadPart) / perMs;
-}
 
 class TTimingListener : public TSpeechEngine::TListener {
 public:

@@ -1,0 +1,334 @@
+// Measures what a listener hears: records the null sink's monitor in this process and times,
+// on one clock, a call and the first (or last) audible sample it causes.
+//   heard_bench.exe <runs> <threshold> host <sentence>       the engine by its class, hosted here
+//   heard_bench.exe <runs> <threshold> device <sentence>     waveOut alone, a tone (sentence unused)
+//   heard_bench.exe <runs> <threshold> clipboard <sentence>  the running program, monitoring
+#include "MonitorRecorder.h"
+#include "TtsContract.h"
+
+#include <windows.h>
+#include <shellapi.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <random>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr DWORD SampleRate = 16000;
+constexpr double QuietBeforeRunMs = 400;
+constexpr double WatchAfterCallMs = 1000;  // how long after stop/pause the recording is searched
+
+struct TSettings {
+    int Runs;
+    int Threshold;
+    std::wstring Sentence;
+};
+
+// --- figures
+
+void Report(const char* what, const char* key, std::vector<double> v) {
+    if (v.empty()) {
+        std::printf("  %-46s no measurement\n", what);
+        return;
+    }
+    std::sort(v.begin(), v.end());
+    const auto at = [&](double q) { return v[static_cast<std::size_t>(q * (v.size() - 1) + 0.5)]; };
+    std::printf("  %-46s median %7.1f ms  p10..p90 %6.1f .. %6.1f  min..max %6.1f .. %6.1f  (n=%zu)\n", what,
+                at(0.5), at(0.1), at(0.9), v.front(), v.back(), v.size());
+    std::printf("RESULT %s %.1f\n", key, at(0.5));
+    std::fflush(stdout);
+}
+
+// --- COM helpers
+
+class TComInit {
+public:
+    TComInit() {
+        if (FAILED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED))) throw std::runtime_error("COM init failed");
+    }
+    ~TComInit() { CoUninitialize(); }
+    TComInit(const TComInit&) = delete;
+    TComInit& operator=(const TComInit&) = delete;
+};
+
+class TBstr {
+public:
+    explicit TBstr(const std::wstring& s) : FValue(SysAllocStringLen(s.data(), static_cast<UINT>(s.size()))) {}
+    ~TBstr() { SysFreeString(FValue); }
+    TBstr(const TBstr&) = delete;
+    TBstr& operator=(const TBstr&) = delete;
+    BSTR Get() const { return FValue; }
+
+private:
+    BSTR FValue;
+};
+
+class TSpeech {
+public:
+    TSpeech() {
+        const HRESULT hr = CoCreateInstance(tts::CLSID_TextToSpeech, nullptr, CLSCTX_INPROC_SERVER,
+                                            tts::IID_ITextToSpeech, reinterpret_cast<void**>(&FControl));
+        if (FAILED(hr)) throw std::runtime_error("the speech engine cannot be created (not registered?)");
+    }
+    ~TSpeech() { FControl->Release(); }
+    TSpeech(const TSpeech&) = delete;
+    TSpeech& operator=(const TSpeech&) = delete;
+    tts::ITextToSpeech* operator->() const { return FControl; }
+
+private:
+    tts::ITextToSpeech* FControl = nullptr;
+};
+
+void Check(HRESULT hr, const char* what) {
+    if (FAILED(hr)) throw std::runtime_error(std::string(what) + " failed");
+}
+
+// --- the engine hosted here
+
+// CPU time this process (and the engine in it) has used, in ms: with the machine shared, it
+// tells the work done from the wait for a processor.
+double ProcessCpuMs() {
+    FILETIME created, exited, kernel, user;
+    GetProcessTimes(GetCurrentProcess(), &created, &exited, &kernel, &user);
+    const auto ms = [](const FILETIME& t) {
+        return ((static_cast<ULONGLONG>(t.dwHighDateTime) << 32) | t.dwLowDateTime) / 10000.0;
+    };
+    return ms(kernel) + ms(user);
+}
+
+// When SpeakText was called and when its first sample was heard; the CPU used in between.
+struct THeard {
+    std::size_t Mark;  // where the recording was at the call
+    double Called, Heard, CpuMs;
+};
+
+THeard SpeakAndHear(TMonitorRecorder& recorder, TSpeech& speech, const TBstr& text, int threshold) {
+    if (!recorder.WaitQuiet(QuietBeforeRunMs, threshold)) throw std::runtime_error("the sink never fell quiet");
+    const std::size_t mark = recorder.Mark();  // all quiet so far
+    const double cpu = ProcessCpuMs();
+    const double called = Now();
+    Check(speech->SpeakText(text.Get()), "SpeakText");
+    const auto heard = recorder.FirstLoud(mark, threshold);
+    if (!heard) throw std::runtime_error("nothing was heard after SpeakText");
+    const double cpuUsed = ProcessCpuMs() - cpu;  // up to finding the sample, a few ms after it played
+    return {mark, called, recorder.TimeOf(*heard), cpuUsed};
+}
+
+THeard SpeakThenStop(TMonitorRecorder& recorder, TSpeech& speech, const TBstr& text, int threshold) {
+    const THeard h = SpeakAndHear(recorder, speech, text, threshold);
+    Check(speech->StopSpeech(), "StopSpeech");
+    return h;
+}
+
+// Speaks, lets it sound for a varying while, then calls `silence` and finds the last audible
+// sample around the call (negative: the speech was between two sounds at that moment).
+template <typename TCall>
+double SilenceAfter(TMonitorRecorder& recorder, TSpeech& speech, const TBstr& text, int threshold,
+                    std::mt19937& random, TCall silence) {
+    const THeard h = SpeakAndHear(recorder, speech, text, threshold);
+    recorder.WaitCovered(h.Heard + std::uniform_real_distribution<double>(300, 1500)(random));
+    const double call = Now();
+    silence();
+    const auto last = recorder.LastLoud(h.Mark, call + WatchAfterCallMs, threshold);
+    Check(speech->StopSpeech(), "StopSpeech");
+    if (!last) throw std::runtime_error("nothing audible around the call");
+    return *last - call;
+}
+
+void RunHost(const TSettings& settings) {
+    TComInit com;
+    TMonitorRecorder recorder(L"Monitor", SampleRate);
+    const double created = Now();
+    TSpeech speech;
+    const double createMs = Now() - created;
+    const TBstr sentence(settings.Sentence);
+    std::wstring longText;
+    for (int i = 0; i < 12; ++i) longText += settings.Sentence + L" ";
+    const TBstr paragraph(longText);
+
+    const THeard cold = SpeakThenStop(recorder, speech, sentence, settings.Threshold);
+    std::printf("Engine hosted by its class (CoCreateInstance %.1f ms); first SpeakText after creating it -> "
+                "first audible %.1f ms\n", createMs, cold.Heard - cold.Called);
+
+    std::vector<double> speak, stop, pause;
+    double cpu = 0;
+    for (int i = 0; i < settings.Runs; ++i) {
+        const THeard h = SpeakThenStop(recorder, speech, sentence, settings.Threshold);
+        speak.push_back(h.Heard - h.Called);
+        cpu += h.CpuMs;
+    }
+    std::mt19937 random(11);
+    for (int i = 0; i < settings.Runs; ++i)
+        stop.push_back(SilenceAfter(recorder, speech, paragraph, settings.Threshold, random,
+                                    [&] { Check(speech->StopSpeech(), "StopSpeech"); }));
+    for (int i = 0; i < settings.Runs; ++i)
+        pause.push_back(SilenceAfter(recorder, speech, paragraph, settings.Threshold, random,
+                                     [&] { Check(speech->PauseAudio(), "PauseAudio"); }));
+    Report("SpeakText -> first audible sample", "speak", speak);
+    std::printf("  (CPU used by this process from SpeakText until the recording showed the first audible sample: "
+                "%.1f ms on average, counted in the system's clock ticks)\n", cpu / settings.Runs);
+    Report("StopSpeech -> last audible sample", "stop", stop);
+    Report("PauseAudio -> last audible sample", "pause", pause);
+    std::printf("  (recording: buffers came back a median %.1f ms after the tightest bound)\n",
+                recorder.MedianDeliveryDelayMs());
+}
+
+// --- the audio device alone: the floor under every figure above
+
+void RunDevice(const TSettings& settings) {
+    TMonitorRecorder recorder(L"Monitor", SampleRate);
+    WAVEFORMATEX format{WAVE_FORMAT_PCM, 1, SampleRate, SampleRate * 2, 2, 16, 0};
+    HWAVEOUT device = nullptr;
+    if (waveOutOpen(&device, WAVE_MAPPER, &format, 0, 0, CALLBACK_NULL) != MMSYSERR_NOERROR)
+        throw std::runtime_error("no audio output device");
+    std::vector<std::int16_t> tone(SampleRate / 4);
+    for (std::size_t i = 0; i < tone.size(); ++i) tone[i] = (i / 18) % 2 ? 8000 : -8000;  // ~440 Hz square
+    WAVEHDR header{};
+    header.lpData = reinterpret_cast<LPSTR>(tone.data());
+    header.dwBufferLength = static_cast<DWORD>(tone.size() * sizeof(std::int16_t));
+    std::vector<double> heard;
+    for (int i = 0; i <= settings.Runs; ++i) {
+        if (!recorder.WaitQuiet(QuietBeforeRunMs, settings.Threshold)) throw std::runtime_error("never quiet");
+        waveOutPrepareHeader(device, &header, sizeof header);
+        const std::size_t mark = recorder.Mark();
+        const double t0 = Now();
+        waveOutWrite(device, &header, sizeof header);
+        const auto first = recorder.FirstLoud(mark, settings.Threshold);
+        waveOutReset(device);
+        waveOutUnprepareHeader(device, &header, sizeof header);
+        if (!first) throw std::runtime_error("the tone was not heard");
+        if (i > 0) heard.push_back(recorder.TimeOf(*first) - t0);
+    }
+    waveOutClose(device);
+    Report("waveOutWrite (tone, after a reset) -> first audible", "device", heard);
+}
+
+// --- the program, monitoring the clipboard
+
+struct TFound {
+    DWORD OwnProcess;
+    HWND Box = nullptr;
+};
+
+BOOL CALLBACK FindBoxInChild(HWND child, LPARAM param) {
+    wchar_t cls[64] = {}, text[64] = {};
+    GetClassNameW(child, cls, 64);
+    GetWindowTextW(child, text, 64);
+    if (_wcsicmp(cls, L"Button") == 0 && wcscmp(text, L"Clipboard") == 0) {
+        reinterpret_cast<TFound*>(param)->Box = child;
+        return FALSE;
+    }
+    return TRUE;
+}
+
+BOOL CALLBACK FindBoxInTop(HWND top, LPARAM param) {
+    auto& found = *reinterpret_cast<TFound*>(param);
+    DWORD process = 0;
+    GetWindowThreadProcessId(top, &process);
+    if (process != found.OwnProcess) EnumChildWindows(top, FindBoxInChild, param);
+    return found.Box == nullptr;
+}
+
+HWND FindClipboardBox(DWORD limitMs) {
+    const double giveUp = Now() + limitMs;
+    for (;;) {
+        TFound found{GetCurrentProcessId()};
+        EnumWindows(FindBoxInTop, reinterpret_cast<LPARAM>(&found));
+        if (found.Box) return found.Box;
+        if (Now() > giveUp) throw std::runtime_error("the program's \"Clipboard\" check box did not appear");
+        Sleep(50);
+    }
+}
+
+class TClipboardOwner {
+public:
+    TClipboardOwner()
+        : FWindow(CreateWindowExW(0, L"STATIC", L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, nullptr, nullptr)) {
+        if (!FWindow) throw std::runtime_error("cannot create a clipboard owner window");
+    }
+    ~TClipboardOwner() { DestroyWindow(FWindow); }
+    TClipboardOwner(const TClipboardOwner&) = delete;
+    TClipboardOwner& operator=(const TClipboardOwner&) = delete;
+
+    // Replaces the clipboard's content (none when `text` is null); returns the time it was opened.
+    double Put(const std::wstring* text) {
+        const double giveUp = Now() + 10000;
+        while (!OpenClipboard(FWindow)) {  // the program may hold it for a moment while pasting
+            if (Now() > giveUp) throw std::runtime_error("the clipboard stays busy");
+            Sleep(1);
+        }
+        const double opened = Now();
+        EmptyClipboard();
+        if (text) {
+            const std::size_t bytes = (text->size() + 1) * sizeof(wchar_t);
+            HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, bytes);
+            if (memory) {
+                std::memcpy(GlobalLock(memory), text->c_str(), bytes);
+                GlobalUnlock(memory);
+                if (!SetClipboardData(CF_UNICODETEXT, memory)) GlobalFree(memory);
+            }
+        }
+        CloseClipboard();
+        return opened;
+    }
+
+private:
+    HWND FWindow;
+};
+
+void RunClipboard(const TSettings& settings) {
+    TMonitorRecorder recorder(L"Monitor", SampleRate);
+    TClipboardOwner clipboard;
+    const HWND box = FindClipboardBox(120000);
+    if (!recorder.WaitQuiet(QuietBeforeRunMs, settings.Threshold, 60000))
+        throw std::runtime_error("the program's greeting never ended");
+    if (SendMessageW(box, BM_GETCHECK, 0, 0) != BST_CHECKED) {
+        clipboard.Put(nullptr);  // switching on reads the clipboard at once: nothing to say then
+        SendMessageW(box, BM_CLICK, 0, 0);
+        const double giveUp = Now() + 20000;
+        while (SendMessageW(box, BM_GETCHECK, 0, 0) != BST_CHECKED)
+            if (Now() > giveUp) throw std::runtime_error("\"Clipboard\" could not be checked");
+    }
+    std::vector<double> heard;
+    for (int i = 0; i <= settings.Runs; ++i) {
+        if (!recorder.WaitQuiet(QuietBeforeRunMs, settings.Threshold, 60000))
+            throw std::runtime_error("the program never fell quiet");
+        const std::size_t mark = recorder.Mark();
+        const double t0 = clipboard.Put(&settings.Sentence);
+        const auto first = recorder.FirstLoud(mark, settings.Threshold);
+        if (!first) throw std::runtime_error("nothing was heard after the clipboard changed");
+        if (i > 0) heard.push_back(recorder.TimeOf(*first) - t0);  // the first warms the program's paths up
+    }
+    Report("clipboard change (other process) -> first audible", "clipboard", heard);
+}
+
+}  // namespace
+
+int main() {
+    int argc = 0;
+    LPWSTR* argv = CommandLineToArgvW(GetCommandLineW(), &argc);
+    if (argc != 5) {
+        std::fprintf(stderr, "usage: heard_bench <runs> <threshold> host|device|clipboard <sentence>\n");
+        return 2;
+    }
+    const TSettings settings{std::max(1, _wtoi(argv[1])), std::max(1, _wtoi(argv[2])), argv[4]};
+    const std::wstring mode = argv[3];
+    LocalFree(argv);
+    try {
+        if (mode == L"host")
+            RunHost(settings);
+        else if (mode == L"device")
+            RunDevice(settings);
+        else
+            RunClipboard(settings);
+        return 0;
+    } catch (const std::exception& e) {
+        std::printf("heard_bench: %s\n", e.what());
+        return 1;
+    }
+}
