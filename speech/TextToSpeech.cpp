@@ -111,9 +111,9 @@ void TTextToSpeech::LoadControlData() {
     TComPtr<IPersistStreamInit> persist;
     if (SUCCEEDED(FControl.QueryInto(IID_IPersistStreamInit, persist)) && persist) {
         TComPtr<IStream> stream;
-        Check(CreateStreamOnHGlobal(nullptr, TRUE, stream.Receive()));
-        Check(stream->Write(tts::ControlData, sizeof tts::ControlData, nullptr));
-        Check(stream->Seek(LARGE_INTEGER{}, STREAM_SEEK_SET, nullptr));
+        OleCheck(CreateStreamOnHGlobal(nullptr, TRUE, stream.Receive()), nullptr, IID_NULL);
+        OleCheck(stream->Write(tts::ControlData, sizeof tts::ControlData, nullptr), nullptr, IID_NULL);
+        OleCheck(stream->Seek(LARGE_INTEGER{}, STREAM_SEEK_SET, nullptr), nullptr, IID_NULL);
         OleCheck(persist->Load(stream.Get()), persist.Get(), IID_IPersistStreamInit);
     }
     FDataLoaded = true;
