@@ -1,0 +1,229 @@
+// The program with the real engine, left running through thousands of speech commands and
+// clipboard changes: afterwards it holds no more handles, windows or memory than after
+// start-up (within a small margin) and still speaks. Bounded by counts, not by time.
+#include <windows.h>
+#include <winternl.h>
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "MonitorRecorder.h"
+#include "ProgramProcess.h"
+
+namespace {
+
+using namespace program_test;
+using testing_support::PumpUntil;
+
+constexpr int SpeechCycles = 2000;
+constexpr int ClipboardChanges = 2000;
+// Growth allowed between the counts after start-up and at the end.
+constexpr DWORD HandleMargin = 16;
+constexpr DWORD GuiObjectMargin = 8;
+constexpr int WindowMargin = 2;
+constexpr SIZE_T PrivateMemoryMargin = 6 * 1024 * 1024;
+
+struct TCounts {
+    DWORD Handles = 0;
+    DWORD GdiObjects = 0;  // GetGuiResources: counted on Windows, always 0 under Wine 8
+    DWORD UserObjects = 0;
+    int Windows = 0;  // the USER objects that Wine lets another process count
+    SIZE_T PrivateBytes = 0;
+};
+
+// Handle count and private bytes from the system's process list: GetProcessHandleCount is a
+// stub under Wine, the list is not.
+bool ReadProcessList(DWORD processId, TCounts& counts) {
+    std::vector<BYTE> buffer(1 << 20);
+    ULONG needed = 0;
+    NTSTATUS status;
+    while ((status = NtQuerySystemInformation(SystemProcessInformation, buffer.data(),
+                                              static_cast<ULONG>(buffer.size()), &needed)) ==
+           static_cast<NTSTATUS>(0xC0000004L))  // STATUS_INFO_LENGTH_MISMATCH
+        buffer.resize(buffer.size() * 2);
+    if (status < 0) return false;
+    for (std::size_t offset = 0;;) {
+        const auto* p = reinterpret_cast<const SYSTEM_PROCESS_INFORMATION*>(buffer.data() + offset);
+        if (reinterpret_cast<ULONG_PTR>(p->UniqueProcessId) == processId) {
+            counts.Handles = p->HandleCount;
+            counts.PrivateBytes = p->VirtualMemoryCounters.PagefileUsage;
+            return true;
+        }
+        if (p->NextEntryOffset == 0) return false;
+        offset += p->NextEntryOffset;
+    }
+}
+
+int CountWindows(DWORD processId) {
+    struct Count {
+        DWORD ProcessId;
+        int Windows;
+    } count{processId, 0};
+    EnumWindows(
+        [](HWND window, LPARAM data) -> BOOL {
+            auto* c = reinterpret_cast<Count*>(data);
+            DWORD owner = 0;
+            GetWindowThreadProcessId(window, &owner);
+            if (owner != c->ProcessId) return TRUE;
+            ++c->Windows;
+            EnumChildWindows(
+                window, [](HWND, LPARAM d) -> BOOL { return ++*reinterpret_cast<int*>(d), TRUE; },
+                reinterpret_cast<LPARAM>(&c->Windows));
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&count));
+    return count.Windows;
+}
+
+TCounts Measure(HANDLE process, DWORD processId) {
+    TCounts counts;
+    EXPECT_TRUE(ReadProcessList(processId, counts)) << "the program is not in the process list";
+    EXPECT_GT(counts.Handles, 0u) << "no handle count to compare";
+    EXPECT_GT(counts.PrivateBytes, 0u) << "no memory figure to compare";
+    counts.GdiObjects = GetGuiResources(process, GR_GDIOBJECTS);
+    counts.UserObjects = GetGuiResources(process, GR_USEROBJECTS);
+    counts.Windows = CountWindows(processId);
+    return counts;
+}
+
+std::string Describe(const TCounts& c) {
+    return "handles " + std::to_string(c.Handles) + ", GDI " + std::to_string(c.GdiObjects) + ", USER " +
+           std::to_string(c.UserObjects) + ", windows " + std::to_string(c.Windows) + ", private " +
+           std::to_string(c.PrivateBytes / 1024) + " KB";
+}
+
+HWND FindEditor(HWND form) {
+    HWND found = nullptr;
+    EnumChildWindows(
+        form,
+        [](HWND window, LPARAM data) -> BOOL {
+            if (ClassOf(window) != "Edit") return TRUE;
+            *reinterpret_cast<HWND*>(data) = window;
+            return FALSE;
+        },
+        reinterpret_cast<LPARAM>(&found));
+    return found;
+}
+
+std::string EditorText(HWND editor) {
+    char text[256] = {};
+    SendMessageA(editor, WM_GETTEXT, sizeof text, reinterpret_cast<LPARAM>(text));
+    return text;
+}
+
+void Click(HWND control) {
+    PostMessageA(control, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(5, 5));
+    PostMessageA(control, WM_LBUTTONUP, 0, MAKELPARAM(5, 5));
+}
+
+bool Enabled(HWND control) { return IsWindowEnabled(control) != FALSE; }
+
+bool PutOnClipboard(const std::string& text) {
+    return PumpUntil([&] {
+        if (!OpenClipboard(nullptr)) return false;  // the program may be reading it
+        EmptyClipboard();
+        HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, text.size() + 1);
+        bool put = false;
+        if (memory) {
+            memcpy(GlobalLock(memory), text.c_str(), text.size() + 1);
+            GlobalUnlock(memory);
+            put = SetClipboardData(CF_TEXT, memory) != nullptr;
+            if (!put) GlobalFree(memory);
+        }
+        CloseClipboard();
+        return put;
+    });
+}
+
+class SoakTest : public testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(FProgram.Started());
+        FForm = FProgram.MainWindow();
+        ASSERT_NE(FForm, nullptr);
+        FSpeak = FindChild(FForm, "Speak");
+        FPause = FindChild(FForm, "Pause");
+        FStop = FindChild(FForm, "Stop");
+        FClipboard = FindChild(FForm, "Clipboard");
+        FEditor = FindEditor(FForm);
+        ASSERT_TRUE(FSpeak && FPause && FStop && FClipboard && FEditor);
+        FProcess = OpenProcess(PROCESS_QUERY_INFORMATION, FALSE, FProgram.Id());
+        ASSERT_NE(FProcess, nullptr);
+        ASSERT_TRUE(PumpUntil([&] { return Enabled(FSpeak); }, 60000)) << "the greeting never ended";
+    }
+    void TearDown() override {
+        if (FProcess) CloseHandle(FProcess);
+        if (FForm) PostMessageA(FForm, WM_CLOSE, 0, 0);
+        EXPECT_EQ(FProgram.ExitCode(), 0);
+    }
+
+    // Speak, Pause, Resume, Stop, each once the program allows it; false if it got stuck.
+    bool SpeechCycle() {
+        Click(FSpeak);
+        if (!PumpUntil([&] { return Enabled(FPause); })) return false;  // speaking started
+        Click(FPause);
+        if (!PumpUntil([&] { return TextOf(FPause) == "Resume"; })) return false;
+        Click(FPause);
+        if (!PumpUntil([&] { return TextOf(FPause) == "Pause"; })) return false;
+        Click(FStop);
+        return PumpUntil([&] { return Enabled(FSpeak) && !Enabled(FStop); });
+    }
+
+    // A new text on the clipboard, read into the editor by the program.
+    bool ClipboardChange(int n) {
+        const std::string text = "Copied text number " + std::to_string(n) + ".";
+        return PutOnClipboard(text) && PumpUntil([&] { return EditorText(FEditor) == text; });
+    }
+
+    TCounts Counts() { return Measure(FProcess, FProgram.Id()); }
+
+    TProgram FProgram;
+    HANDLE FProcess = nullptr;
+    HWND FForm = nullptr, FSpeak = nullptr, FPause = nullptr, FStop = nullptr, FClipboard = nullptr,
+         FEditor = nullptr;
+};
+
+TEST_F(SoakTest, ThousandsOfCommandsAndCopiesLeakNothingAndItStillSpeaks) {
+    SendMessageA(FEditor, WM_SETTEXT, 0,
+                 reinterpret_cast<LPARAM>("This text is spoken, paused, resumed and stopped again and again."));
+    // Once each first: what is made on first use is no leak.
+    ASSERT_TRUE(SpeechCycle());
+    Click(FClipboard);
+    ASSERT_TRUE(ClipboardChange(-1));
+    Click(FClipboard);
+    ASSERT_TRUE(PumpUntil([&] { return Enabled(FSpeak); }));
+    const TCounts before = Counts();
+
+    SendMessageA(FEditor, WM_SETTEXT, 0,
+                 reinterpret_cast<LPARAM>("This text is spoken, paused, resumed and stopped again and again."));
+    for (int i = 0; i < SpeechCycles; ++i) ASSERT_TRUE(SpeechCycle()) << "cycle " << i;
+
+    Click(FClipboard);  // monitoring on
+    for (int i = 0; i < ClipboardChanges; ++i) ASSERT_TRUE(ClipboardChange(i)) << "change " << i;
+    Click(FClipboard);  // and off again, as before the measurement
+    ASSERT_TRUE(PumpUntil([&] { return Enabled(FSpeak); }, 60000));
+    const TCounts after = Counts();
+
+    std::cout << "after start-up: " << Describe(before) << "\nat the end:     " << Describe(after) << "\n";
+    EXPECT_LE(after.Handles, before.Handles + HandleMargin);
+    EXPECT_LE(after.GdiObjects, before.GdiObjects + GuiObjectMargin);
+    EXPECT_LE(after.UserObjects, before.UserObjects + GuiObjectMargin);
+    EXPECT_LE(after.Windows, before.Windows + WindowMargin);
+    EXPECT_LE(after.PrivateBytes, before.PrivateBytes + PrivateMemoryMargin);
+
+    // And it still speaks: heard on the null sink's monitor.
+    TMonitorRecorder recorder;
+    ASSERT_TRUE(recorder.Start());
+    ASSERT_TRUE(PumpUntil([&] { return recorder.Poll() > 0; }));
+    Click(FSpeak);
+    EXPECT_TRUE(PumpUntil([&] {
+        recorder.Poll();
+        return recorder.Peak() > 1000;
+    })) << "nothing heard after the soak; loudest sample " << recorder.Peak();
+}
+
+}  // namespace
