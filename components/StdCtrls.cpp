@@ -119,6 +119,18 @@ void TGroupBox::CreateParams(TCreateParams& params) {
     params.Style |= BS_GROUPBOX;
 }
 
+LRESULT TGroupBox::WndProc(UINT message, WPARAM wParam, LPARAM lParam) {
+    // The system's group box never erases its inside, and the form clips its children, so
+    // without this the box shows whatever was on the screen before.
+    if (message == WM_ERASEBKGND) {
+        RECT client;
+        GetClientRect(Handle(), &client);
+        FillRect(reinterpret_cast<HDC>(wParam), &client, GetSysColorBrush(COLOR_BTNFACE));
+        return 1;
+    }
+    return TWinControl::WndProc(message, wParam, lParam);
+}
+
 // ---- TLabel
 
 void TLabel::CreateParams(TCreateParams& params) {

@@ -61,6 +61,7 @@ public:
 
 protected:
     void CreateParams(TCreateParams& params) override;
+    LRESULT WndProc(UINT message, WPARAM wParam, LPARAM lParam) override;
 };
 
 // A one-line static text, sized to its text in the form's font.
