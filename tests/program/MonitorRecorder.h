@@ -9,6 +9,8 @@
 #include <cstring>
 #include <vector>
 
+#include "Wait.h"
+
 namespace program_test {
 
 class TMonitorRecorder {
@@ -79,5 +81,14 @@ private:
     int FPeak = 0;
     int FRecorded = 0;
 };
+
+// The loudest sample heard over the next `tenths` tenths of a second, pumping this thread's
+// messages meanwhile; -1 without a monitor device.
+inline int LoudestOver(int tenths) {
+    TMonitorRecorder recorder;
+    if (!recorder.Start()) return -1;
+    if (!testing_support::PumpUntil([&] { return recorder.Poll() >= tenths; })) return -1;
+    return recorder.Peak();
+}
 
 }  // namespace program_test

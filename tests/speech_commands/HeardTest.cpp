@@ -8,6 +8,7 @@
 namespace speech_commands_test {
 namespace {
 
+using program_test::LoudestOver;
 using program_test::TMonitorRecorder;
 using testing_support::PumpMessages;
 using testing_support::PumpUntil;
@@ -29,14 +30,6 @@ protected:
     void SetUp() override {
         SpeechCommandsFixture::SetUp();
         Double().Revoke();  // the real engine, as the program creates it
-    }
-
-    // The loudest sample over the next `tenths` tenths of a second; -1 without a monitor.
-    static int LoudestOver(int tenths) {
-        TMonitorRecorder recorder;
-        if (!recorder.Start()) return -1;
-        if (!PumpUntil([&] { return recorder.Poll() >= tenths; })) return -1;
-        return recorder.Peak();
     }
 
     static bool HeardSoon() {
