@@ -10,11 +10,44 @@ void TformMain::actClipboardExecute(TObject*) {
         FClipSpy->Deactivate();
 }
 
+namespace {
+
+// Clears the flag however the reading ends.
+class TReadingClipboard {
+public:
+    explicit TReadingClipboard(bool& flag) : FFlag(flag) { FFlag = true; }
+    ~TReadingClipboard() { FFlag = false; }
+    TReadingClipboard(const TReadingClipboard&) = delete;
+    TReadingClipboard& operator=(const TReadingClipboard&) = delete;
+
+private:
+    bool& FFlag;
+};
+
+// A clipboard that announces a change on every paste must not keep us reading forever.
+constexpr int KMostReadings = 4;
+
+}  // namespace
+
 // Speech is stopped whether or not the clipboard held text.
+// Wine can announce a copy made by an X program once more from inside the paste, while the
+// clipboard is being read: pasting there too would leave the text in the editor twice. A change
+// announced during a reading is read afresh once that reading's step has ended.
 void TformMain::ClipboardChanged(TObject*) {
-    memoContent->SetText("");
-    SendMessageA(memoContent->Handle(), WM_PASTE, 0, 0);
-    tts->StopSpeech();
-    const std::string text = memoContent->Text();
-    if (!text.empty()) tts->SpeakText(SpeechTextFromAnsi(text));
+    if (FReadingClipboard) {
+        FClipboardChangedAgain = true;
+        return;
+    }
+    TReadingClipboard reading(FReadingClipboard);
+    for (int readings = 1;; ++readings) {
+        const bool mayReadAgain = readings < KMostReadings;
+        FClipboardChangedAgain = false;
+        memoContent->SetText("");
+        SendMessageA(memoContent->Handle(), WM_PASTE, 0, 0);
+        if (FClipboardChangedAgain && mayReadAgain) continue;
+        tts->StopSpeech();
+        const std::string text = memoContent->Text();
+        if (!text.empty()) tts->SpeakText(SpeechTextFromAnsi(text));
+        if (!FClipboardChangedAgain || !mayReadAgain) return;
+    }
 }

@@ -79,6 +79,9 @@ private:
     void RegisterMembers();
 
     TVuviClipBoardSpy* FClipSpy = nullptr;
+    // Set while ClipboardChanged reads; a change announced meanwhile is read after it.
+    bool FReadingClipboard = false;
+    bool FClipboardChangedAgain = false;
 };
 
 // The name of the description's resource in the program's file.

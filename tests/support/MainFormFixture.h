@@ -20,6 +20,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -71,6 +72,12 @@ protected:
     tts_double::TtsDouble& Double() { return *FDouble; }
     // Every standard error box ("Quorvel Lirrato 1.0") shown so far; each was answered OK.
     testing_support::MessageBoxWatcher& ErrorBoxes() { return *FErrorBoxes; }
+    // Watches the error boxes afresh; `onSeen` runs on the watcher's thread as one appears,
+    // before it is answered, to see what had happened by then.
+    void WatchErrorBoxes(std::function<void()> onSeen) {
+        FErrorBoxes.reset();
+        FErrorBoxes = std::make_unique<testing_support::MessageBoxWatcher>(LIRRATO_TITLE, std::move(onSeen));
+    }
 
 public:
     // A left click by mouse messages at the middle of the control; returns once it is handled

@@ -1,0 +1,76 @@
+// Another Windows process that changes the clipboard, as any program the user copies in would.
+// Usage: clipboard_reading_copier text FILE      the file's bytes as CF_TEXT
+//        clipboard_reading_copier unicode FILE   the file's UTF-8 as CF_UNICODETEXT only
+//        clipboard_reading_copier bitmap         a small picture only, no text
+//        clipboard_reading_copier burst N        N texts "copy i of N" as fast as it can
+// Exits with 0 once every copy is closed, non-zero when the clipboard could not be set.
+#include <windows.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+namespace {
+
+HGLOBAL Global(const void* data, size_t bytes) {
+    HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, bytes);
+    if (!memory) return nullptr;
+    std::memcpy(GlobalLock(memory), data, bytes);
+    GlobalUnlock(memory);
+    return memory;
+}
+
+// Replaces the clipboard's content by one format; the program may hold it for a moment.
+bool Put(UINT format, HANDLE data) {
+    const DWORD start = GetTickCount();
+    while (!OpenClipboard(nullptr)) {
+        if (GetTickCount() - start > 20000) return false;
+        Sleep(1);
+    }
+    EmptyClipboard();
+    const bool set = SetClipboardData(format, data) != nullptr;
+    CloseClipboard();
+    if (!set && format != CF_BITMAP) GlobalFree(data);
+    return set;
+}
+
+bool PutText(const std::string& text) { return Put(CF_TEXT, Global(text.c_str(), text.size() + 1)); }
+
+bool PutUnicode(const std::string& utf8) {
+    const int n = MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), nullptr, 0);
+    std::wstring text(static_cast<size_t>(n), L'\0');
+    MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), text.data(), n);
+    return Put(CF_UNICODETEXT, Global(text.c_str(), (text.size() + 1) * sizeof(wchar_t)));
+}
+
+bool PutBitmap() {
+    HDC screen = GetDC(nullptr);
+    HBITMAP picture = CreateCompatibleBitmap(screen, 16, 16);
+    ReleaseDC(nullptr, screen);
+    return picture && Put(CF_BITMAP, picture);
+}
+
+std::string ReadFile(const char* path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc < 2) return 2;
+    const std::string kind = argv[1];
+    if (kind == "bitmap") return PutBitmap() ? 0 : 1;
+    if (argc < 3) return 2;
+    if (kind == "text") return PutText(ReadFile(argv[2])) ? 0 : 1;
+    if (kind == "unicode") return PutUnicode(ReadFile(argv[2])) ? 0 : 1;
+    if (kind == "burst") {
+        const int count = std::atoi(argv[2]);
+        for (int i = 1; i <= count; ++i)
+            if (!PutText("copy " + std::to_string(i) + " of " + std::to_string(count))) return 1;
+        return 0;
+    }
+    return 2;
+}

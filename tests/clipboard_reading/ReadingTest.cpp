@@ -1,0 +1,254 @@
+// Monitoring the clipboard in the real main window: what each kind of copy made by another
+// program does to the editor and the engine, and what switching, pausing and hiding change.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <memory>
+
+#include "ReadingFixture.h"
+#include "Viewers.h"
+
+namespace clipboard_reading_test {
+namespace {
+
+const std::string KTyped = "typed by the user";
+
+TEST_F(ReadingTest, NothingHappensBeforeMonitoringAndSwitchingOnReadsTheClipboardAtOnce) {
+    TformMain& form = OpenAndForgetGreeting();
+    EXPECT_FALSE(form.actClipboard->Checked());
+    form.memoContent->SetText(KTyped);
+    CopyAsText("copied before monitoring");
+    ASSERT_EQ(ClipboardText(), "copied before monitoring");
+    testing_support::PumpMessages();
+    EXPECT_EQ(Editor(), KTyped);
+    EXPECT_EQ(EngineCalls(), Calls{});
+
+    SwitchMonitoring(true);
+    EXPECT_EQ(Editor(), "copied before monitoring");
+    EXPECT_EQ(EngineCalls(), (Calls{L"StopSpeech", L"SpeakText:copied before monitoring"}));
+}
+
+TEST_F(ReadingTest, SwitchingOnWithNoTextOnTheClipboardEmptiesTheEditorAndSpeaksNothing) {
+    TformMain& form = OpenAndForgetGreeting();
+    CopyPicture();
+    form.memoContent->SetText(KTyped);
+    SwitchMonitoring(true);
+    EXPECT_EQ(Editor(), "");
+    EXPECT_EQ(EngineCalls(), Calls{L"StopSpeech"});
+}
+
+enum class TCopy { Text, Unicode, Picture, Xclip };
+
+struct TCopyCase {
+    const char* Name;
+    TCopy How;
+    std::string Copied;  // bytes for Text and Xclip, UTF-8 for Unicode
+    std::string InEditor;
+    Calls Expected;
+};
+
+std::string Utf8(const std::wstring& text) {
+    const int n = WideCharToMultiByte(CP_UTF8, 0, text.c_str(), -1, nullptr, 0, nullptr, nullptr);
+    std::string bytes(static_cast<size_t>(n), '\0');
+    WideCharToMultiByte(CP_UTF8, 0, text.c_str(), -1, bytes.data(), n, nullptr, nullptr);
+    bytes.resize(static_cast<size_t>(n - 1));
+    return bytes;
+}
+
+TCopyCase Spoken(const char* name, TCopy how, const std::string& text) {
+    return {name, how, text, text, {L"StopSpeech", L"SpeakText:" + FromAnsi(text)}};
+}
+
+TCopyCase UnicodeCopy(const char* name, const std::wstring& text) {
+    const std::string inEditor = Ansi(text);
+    return {name, TCopy::Unicode, Utf8(text), inEditor, {L"StopSpeech", L"SpeakText:" + FromAnsi(inEditor)}};
+}
+
+std::vector<TCopyCase> CopyCases() {
+    return {
+        Spoken("Sentence", TCopy::Text, "Copied in another program."),
+        Spoken("LinesExactly", TCopy::Text, "first line\r\nsecond line\r\n\r\nlast"),
+        Spoken("BlanksOnlyAreSpoken", TCopy::Text, "   \t  "),
+        Spoken("LineBreaksOnlyAreSpoken", TCopy::Text, "\r\n\r\n"),
+        UnicodeCopy("UnicodeOnlyArrivesAsAnsiText", L"Gr\u00fc\u00dfe aus K\u00f6ln"),
+        UnicodeCopy("CharactersTheCodePageLacks", L"arrow \u2192 and \u4e2d"),
+        {"PictureOnlyEmptiesAndSpeaksNothing", TCopy::Picture, "", "", {L"StopSpeech"}},
+        Spoken("NativeLinuxProgram", TCopy::Xclip, "copied by xclip"),
+    };
+}
+
+class CopyTest : public ReadingTest, public testing::WithParamInterface<TCopyCase> {};
+
+// Each change replaces whatever the editor held (the user's typing included) by exactly the
+// clipboard's text, stops speech and hands the whole text on.
+TEST_P(CopyTest, ReplacesTheEditorStopsAndSpeaks) {
+    const TCopyCase& c = GetParam();
+    TformMain& form = OpenAndForgetGreeting();
+    CopyAsText("the text before");
+    SwitchMonitoring(true);
+    form.memoContent->SetText(KTyped);
+    Double().ClearCalls();
+
+    switch (c.How) {
+        case TCopy::Text: CopyAsText(c.Copied); break;
+        case TCopy::Unicode: CopyAsUnicode(c.Copied); break;
+        case TCopy::Picture: CopyPicture(); break;
+        case TCopy::Xclip: CopyWithXclip(c.Copied); break;
+    }
+    if (c.How == TCopy::Xclip) {
+        // Wine may announce such a copy more than once; each reading stops first, and no other
+        // text is ever spoken.
+        ASSERT_TRUE(PumpUntil([&] { return Count(c.Expected.back()) >= 1; }));
+        const Calls seen = EngineCalls();
+        ASSERT_GE(seen.size(), 2u);
+        EXPECT_EQ(Calls(seen.end() - 2, seen.end()), c.Expected);
+        for (size_t i = 0; i < seen.size(); ++i) {
+            if (seen[i] == L"StopSpeech") continue;
+            EXPECT_EQ(seen[i], c.Expected.back());
+            EXPECT_TRUE(i > 0 && seen[i - 1] == L"StopSpeech");
+        }
+    } else {
+        ASSERT_TRUE(PumpUntil([&] { return Count(L"StopSpeech") >= 1; }));
+        EXPECT_EQ(EngineCalls(), c.Expected);
+    }
+    EXPECT_EQ(Editor(), c.InEditor);
+    EXPECT_TRUE(form.actClipboard->Checked());
+    EXPECT_TRUE(IsWindowVisible(form.Handle()));
+}
+
+INSTANTIATE_TEST_SUITE_P(Copies, CopyTest, testing::ValuesIn(CopyCases()),
+                         [](const testing::TestParamInfo<TCopyCase>& info) { return info.param.Name; });
+
+// Wine announces some copies made by X programs again from inside the paste, while the
+// clipboard is being read: the editor still ends with the text once, spoken once.
+WNDPROC GEditorProc = nullptr;
+LRESULT CALLBACK AnnouncingAgainOnPaste(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_PASTE) SendMessageA(GetClipboardViewer(), WM_DRAWCLIPBOARD, 0, 0);
+    return CallWindowProcA(GEditorProc, window, message, wParam, lParam);
+}
+
+TEST_F(ReadingTest, AChangeAnnouncedDuringThePasteIsReadOnceItEnds) {
+    TformMain& form = OpenAndForgetGreeting();
+    SwitchMonitoring(true);
+    const HWND editor = form.memoContent->Handle();
+    GEditorProc = reinterpret_cast<WNDPROC>(
+        SetWindowLongPtrA(editor, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&AnnouncingAgainOnPaste)));
+    Double().ClearCalls();
+    CopyAsText("announced twice");
+    ASSERT_TRUE(PumpUntil([&] { return Count(L"SpeakText:announced twice") >= 1; }));
+    SetWindowLongPtrA(editor, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(GEditorProc));
+    EXPECT_EQ(Editor(), "announced twice");
+    EXPECT_EQ(EngineCalls(), (Calls{L"StopSpeech", L"SpeakText:announced twice"}));
+}
+
+TEST_F(ReadingTest, CopyingOrCuttingInTheOwnEditorIsRead) {
+    struct TCase {
+        UINT Message;
+        const char* Left;  // the editor after a copy (or cut) of "two" is read
+    } cases[] = {{WM_COPY, "two"}, {WM_CUT, "two"}};
+    TformMain& form = OpenAndForgetGreeting();
+    SwitchMonitoring(true);
+    for (const TCase& c : cases) {
+        form.memoContent->SetText("one two three");
+        SendMessageA(form.memoContent->Handle(), EM_SETSEL, 4, 7);
+        Double().ClearCalls();
+        SendMessageA(form.memoContent->Handle(), c.Message, 0, 0);
+        ASSERT_TRUE(PumpUntil([&] { return Count(L"SpeakText:two") == 1; })) << c.Message;
+        EXPECT_EQ(Editor(), c.Left);
+        EXPECT_EQ(EngineCalls(), (Calls{L"StopSpeech", L"SpeakText:two"}));
+    }
+}
+
+TEST_F(ReadingTest, SwitchingOffKeepsTextAndSpeechAndLaterCopiesAreIgnored) {
+    TformMain& form = OpenAndForgetGreeting();
+    SwitchMonitoring(true);
+    CopyAsText("read while on");
+    ASSERT_TRUE(PumpUntil([&] { return Count(L"SpeakText:read while on") == 1; }));
+    Double().ClearCalls();
+
+    SwitchMonitoring(false);
+    CopyAsText("copied while off");
+    ASSERT_EQ(ClipboardText(), "copied while off");
+    testing_support::PumpMessages();
+    EXPECT_EQ(Editor(), "read while on");
+    EXPECT_EQ(EngineCalls(), Calls{});
+
+    // On again: the text copied meanwhile is read at once.
+    SwitchMonitoring(true);
+    EXPECT_EQ(Editor(), "copied while off");
+    EXPECT_EQ(EngineCalls(), (Calls{L"StopSpeech", L"SpeakText:copied while off"}));
+}
+
+TEST_F(ReadingTest, AChangeWhilePausedStopsAndSpeaksWithoutResumingAndKeepsTheCaption) {
+    TformMain& form = OpenAndForgetGreeting();
+    SwitchMonitoring(true);
+    form.memoContent->SetText("spoken first");
+    Click(form.btSpeak);
+    Double().FireSpeakingStarted();
+    Double().SetSpeakingFlag(1);
+    Click(form.btPause);
+    ASSERT_EQ(form.actPause->Caption(), "Resume");
+    Double().ClearCalls();
+
+    CopyAsText("copied while paused");
+    ASSERT_TRUE(PumpUntil([&] { return Count(L"SpeakText:copied while paused") == 1; }));
+    EXPECT_EQ(EngineCalls(), (Calls{L"StopSpeech", L"SpeakText:copied while paused"}));
+    EXPECT_EQ(form.actPause->Caption(), "Resume");
+}
+
+TEST_F(ReadingTest, ChangesAreReadWhileTheWindowIsHiddenAndItStaysHidden) {
+    TformMain& form = OpenAndForgetGreeting();
+    form.actHideForm->Execute();
+    ASSERT_TRUE(PumpUntil([&] { return !IsWindowVisible(form.Handle()); }));
+    CopyAsText("read while hidden");
+    // Switched on from the tray menu's action while hidden: read at once.
+    form.actClipboard->Execute();
+    ASSERT_TRUE(PumpUntil([&] { return Count(L"SpeakText:read while hidden") == 1; }));
+    ExpectControlsAgree();
+    CopyAsText("copied while hidden");
+    ASSERT_TRUE(PumpUntil([&] { return Count(L"SpeakText:copied while hidden") == 1; }));
+    EXPECT_EQ(Editor(), "copied while hidden");
+    testing_support::PumpMessages();
+    EXPECT_FALSE(IsWindowVisible(form.Handle()));
+}
+
+// An engine failure ends the reading at that step; the error box comes only after the viewer
+// after ours got the notification, and monitoring stays on.
+TEST_F(ReadingTest, AnEngineFailureIsShownAfterTheNextViewerGotTheNotification) {
+    struct TCase {
+        const char* Failing;
+        Calls Expected;
+    } cases[] = {
+        {"StopSpeech", {L"StopSpeech"}},
+        {"SpeakText", {L"StopSpeech", L"SpeakText:to a failing engine"}},
+    };
+    auto viewer = JoinViewer(ViewerKind::OtherProcess, 0);
+    TformMain& form = OpenAndForgetGreeting();
+    SwitchMonitoring(true);
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Failing);
+        const int drawsBefore = viewer->Draws();
+        std::atomic<int> drawsWhenBoxSeen{-1};
+        WatchErrorBoxes([&] { drawsWhenBoxSeen = viewer->Draws(); });
+        Double().Fail(c.Failing, E_FAIL, L"The engine cannot speak now");
+        Double().ClearCalls();
+
+        CopyAsText("to a failing engine");
+        ASSERT_TRUE(PumpUntil([&] { return drawsWhenBoxSeen != -1; }));
+        EXPECT_EQ(drawsWhenBoxSeen, drawsBefore + 1);
+        EXPECT_EQ(ErrorBoxes().Texts(), std::vector<std::string>{"The engine cannot speak now."});
+        EXPECT_EQ(EngineCalls(), c.Expected);
+        EXPECT_EQ(Editor(), "to a failing engine");
+        EXPECT_TRUE(form.actClipboard->Checked());
+
+        // Still monitoring: the next copy is read.
+        Double().ClearScript();
+        Double().ClearCalls();
+        CopyAsText("after the failure");
+        ASSERT_TRUE(PumpUntil([&] { return Count(L"SpeakText:after the failure") == 1; }));
+        EXPECT_EQ(viewer->Draws(), drawsBefore + 2);
+    }
+}
+
+}  // namespace
+}  // namespace clipboard_reading_test
