@@ -151,6 +151,11 @@ void RunHost(const TSettings& settings) {
     for (int i = 0; i < 12; ++i) longText += settings.Sentence + L" ";
     const TBstr paragraph(longText);
 
+    // What the process uses with nothing spoken: the recording's own share of the CPU figure below.
+    const double idleCpu = ProcessCpuMs(), idleFrom = Now();
+    recorder.WaitCovered(idleFrom + 3000);
+    const double idleCpuPerS = (ProcessCpuMs() - idleCpu) / (Now() - idleFrom) * 1000;
+
     const THeard cold = SpeakThenStop(recorder, speech, sentence, settings.Threshold);
     std::printf("Engine hosted by its class (CoCreateInstance %.1f ms); first SpeakText after creating it -> "
                 "first audible %.1f ms\n", createMs, cold.Heard - cold.Called);
@@ -171,7 +176,8 @@ void RunHost(const TSettings& settings) {
                                      [&] { Check(speech->PauseAudio(), "PauseAudio"); }));
     Report("SpeakText -> first audible sample", "speak", speak);
     std::printf("  (CPU used by this process from SpeakText until the recording showed the first audible sample: "
-                "%.1f ms on average, counted in the system's clock ticks)\n", cpu / settings.Runs);
+                "%.1f ms on average, counted in the system's clock ticks; idle, with the recording running, it "
+                "uses %.1f ms per second)\n", cpu / settings.Runs, idleCpuPerS);
     Report("StopSpeech -> last audible sample", "stop", stop);
     Report("PauseAudio -> last audible sample", "pause", pause);
     std::printf("  (recording: buffers came back a median %.1f ms after the tightest bound)\n",
