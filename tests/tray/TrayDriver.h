@@ -112,7 +112,7 @@ inline std::optional<std::wstring> TrayTipText(HWND icon) {
 // programs given by their Unix path but gives no handle to wait on: the command touches a
 // marker file (drive Z: is the Unix root) when it is done.
 inline bool RunUnix(const std::string& command) {
-    static int serial = 0;
+    static std::atomic<int> serial{0};
     const std::string marker =
         "/tmp/lirrato-tray-" + std::to_string(GetCurrentProcessId()) + "-" + std::to_string(++serial);
     const std::string markerName = "Z:" + marker;
@@ -150,12 +150,17 @@ struct TMenuSeen {
     std::vector<UINT> States;
     RECT Rect{};
     POINT Cursor{};
+    bool Closed = false;  // the menu went away after the driver's action
 };
 
 // On a thread of its own: waits for a popup menu of process `processId` to open, records it,
-// then chooses item `choose` (by position) with the keyboard, or closes the menu when -1.
+// then chooses item `choose` (by position) with the keyboard, closes the menu with Escape
+// (KEscape), or clicks the desktop away from it (KClickElsewhere).
 class MenuDriver {
 public:
+    static constexpr int KEscape = -1;
+    static constexpr int KClickElsewhere = -2;
+
     MenuDriver(DWORD processId, int choose) : FProcessId(processId), FChoose(choose) {
         FThread = std::thread([this] { Run(); });
     }
@@ -181,13 +186,22 @@ private:
             GetWindowRect(menu, &FSeen.Rect);
             GetCursorPos(&FSeen.Cursor);
             if (FProcessId == GetCurrentProcessId()) ReadItems(menu);
-            if (FChoose < 0) {
+            if (FChoose == KClickElsewhere) {
+                // The held right button keeps the pointer grabbed by the icon: release it first.
+                const int x = FSeen.Rect.right + 200, y = FSeen.Rect.bottom + 200;
+                RunUnix("/usr/bin/xdotool mouseup 3 mousemove " + std::to_string(x) + " " + std::to_string(y) +
+                        " click 1");
+            } else if (FChoose < 0) {
                 PostMessageA(menu, WM_KEYDOWN, VK_ESCAPE, 0);
             } else {
                 for (int i = 0; i <= FChoose; ++i) PostMessageA(menu, WM_KEYDOWN, VK_DOWN, 0);
                 PostMessageA(menu, WM_KEYDOWN, VK_RETURN, 0);
             }
-            while (IsWindow(menu) && IsWindowVisible(menu) && GetTickCount() - start < 40000) Sleep(10);
+            const auto closed = [menu] { return !IsWindow(menu) || !IsWindowVisible(menu); };
+            while (!closed() && GetTickCount() - start < 40000) Sleep(10);
+            FSeen.Closed = closed();
+            if (!FSeen.Closed) PostMessageA(menu, WM_KEYDOWN, VK_ESCAPE, 0);  // so that the test ends
+            while (!closed() && GetTickCount() - start < 60000) Sleep(10);
         }
         FDone = true;
     }
@@ -214,5 +228,16 @@ private:
     std::atomic<bool> FDone{false};
     std::thread FThread;
 };
+
+// Presses the right button on `icon` (and keeps it down while the menu is open, so that the
+// menu is shown to come from the press), lets a MenuDriver act on the menu, then releases it.
+inline TMenuSeen RightPress(HWND icon, DWORD processId, int choose) {
+    MenuDriver driver(processId, choose);
+    const bool pressed = MouseOn(icon, "mousedown 3");
+    const bool done = pressed && PumpUntil([&] { return driver.Done(); });
+    MouseOn(icon, "mouseup 3");
+    if (!done) return {};
+    return driver.Seen();
+}
 
 }  // namespace tray_test

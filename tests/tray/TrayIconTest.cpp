@@ -174,13 +174,7 @@ protected:
     bool Hidden() const { return !IsWindowVisible(FForm->Handle()) && !IsWindowVisible(FApplication->Handle()); }
 
     // Opens the icon's menu with a real right-button press and chooses item `choose` (-1: none).
-    TMenuSeen RightPressAndChoose(int choose) {
-        MenuDriver driver(GetCurrentProcessId(), choose);
-        EXPECT_TRUE(MouseOn(FIcon, "mousedown 3"));
-        EXPECT_TRUE(PumpUntil([&] { return driver.Done(); }));
-        EXPECT_TRUE(MouseOn(FIcon, "mouseup 3"));
-        return driver.Seen();
-    }
+    TMenuSeen RightPressAndChoose(int choose) { return RightPress(FIcon, GetCurrentProcessId(), choose); }
 
     std::unique_ptr<TApplication> FApplication;
     TformTray* FForm = nullptr;
@@ -242,6 +236,16 @@ TEST_F(TrayIconTest, RightPressOpensTheMenuAtTheCursorInBothStates) {
         EXPECT_EQ(hidden, Hidden());  // closing the menu changed nothing
         EXPECT_EQ(FForm->HomePages, 0);
     }
+}
+
+TEST_F(TrayIconTest, ClickElsewhereClosesTheMenuWithoutChoosingAnything) {
+    ShowNormally();
+    const TMenuSeen seen = RightPressAndChoose(MenuDriver::KClickElsewhere);
+    ASSERT_TRUE(seen.Seen);
+    EXPECT_TRUE(seen.Closed);
+    EXPECT_EQ(FForm->HomePages, 0);
+    EXPECT_FALSE(FForm->actClipboard->Checked());
+    EXPECT_FALSE(FApplication->Terminated());
 }
 
 TEST_F(TrayIconTest, MinimizingHidesWindowAndTaskbarButtonAndDoubleClickBringsThemBack) {
