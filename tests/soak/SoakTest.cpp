@@ -201,6 +201,7 @@ TEST_F(SoakTest, ThousandsOfCommandsAndCopiesLeakNothingAndItStillSpeaks) {
     SendMessageA(FEditor, WM_SETTEXT, 0,
                  reinterpret_cast<LPARAM>("This text is spoken, paused, resumed and stopped again and again."));
     for (int i = 0; i < SpeechCycles; ++i) ASSERT_TRUE(SpeechCycle()) << "cycle " << i;
+    const TCounts afterSpeech = Counts();
 
     Click(FClipboard);  // monitoring on
     for (int i = 0; i < ClipboardChanges; ++i) ASSERT_TRUE(ClipboardChange(i)) << "change " << i;
@@ -208,7 +209,8 @@ TEST_F(SoakTest, ThousandsOfCommandsAndCopiesLeakNothingAndItStillSpeaks) {
     ASSERT_TRUE(PumpUntil([&] { return Enabled(FSpeak); }, 60000));
     const TCounts after = Counts();
 
-    std::cout << "after start-up: " << Describe(before) << "\nat the end:     " << Describe(after) << "\n";
+    std::cout << "after start-up:       " << Describe(before) << "\nafter speech cycles:  " << Describe(afterSpeech)
+              << "\nafter clipboard too:  " << Describe(after) << "\n";
     EXPECT_LE(after.Handles, before.Handles + HandleMargin);
     EXPECT_LE(after.GdiObjects, before.GdiObjects + GuiObjectMargin);
     EXPECT_LE(after.UserObjects, before.UserObjects + GuiObjectMargin);
