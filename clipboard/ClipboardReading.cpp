@@ -27,6 +27,8 @@ private:
 // A clipboard that announces a change on every paste must not keep us reading forever.
 constexpr int KMostReadings = 4;
 
+constexpr UINT_PTR KClipboardRecheck = 0x4C43;
+
 }  // namespace
 
 // Speech is stopped whether or not the clipboard held text.
@@ -44,10 +46,22 @@ void TformMain::ClipboardChanged(TObject*) {
         FClipboardChangedAgain = false;
         memoContent->SetText("");
         SendMessageA(memoContent->Handle(), WM_PASTE, 0, 0);
+        FReadSequence = GetClipboardSequenceNumber();
         if (FClipboardChangedAgain && mayReadAgain) continue;
         tts->StopSpeech();
         const std::string text = memoContent->Text();
         if (!text.empty()) tts->SpeakText(SpeechTextFromAnsi(text));
-        if (!FClipboardChangedAgain || !mayReadAgain) return;
+        if (!FClipboardChangedAgain || !mayReadAgain) break;
     }
+    SetTimer(Handle(), KClipboardRecheck, USER_TIMER_MINIMUM, nullptr);
+}
+
+// Wine drops messages nested too deeply: in a fast burst of copies, notifications that arrive
+// while the chain is still passing on earlier ones can be lost, the last among them. Once the
+// message queue is quiet (timers come last), a clipboard changed since the last reading is read.
+LRESULT TformMain::WndProc(UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message != WM_TIMER || wParam != KClipboardRecheck) return TForm::WndProc(message, wParam, lParam);
+    KillTimer(Handle(), KClipboardRecheck);
+    if (actClipboard->Checked() && GetClipboardSequenceNumber() != FReadSequence) ClipboardChanged(FClipSpy);
+    return 0;
 }

@@ -75,6 +75,9 @@ public:
 
     TVuviClipBoardSpy* ClipSpy() const { return FClipSpy; }
 
+protected:
+    LRESULT WndProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+
 private:
     void RegisterMembers();
 
@@ -82,6 +85,8 @@ private:
     // Set while ClipboardChanged reads; a change announced meanwhile is read after it.
     bool FReadingClipboard = false;
     bool FClipboardChangedAgain = false;
+    // The clipboard's sequence number once the last reading had pasted.
+    DWORD FReadSequence = 0;
 };
 
 // The name of the description's resource in the program's file.
