@@ -12,6 +12,9 @@
 namespace {
 
 const char* const KCapacityMessage = "Text exceeds memo capacity";
+// The most characters an edit control can hold: a larger file can never be shown, so it is
+// refused before anything is allocated for it.
+constexpr unsigned long long KEditorMostCharacters = 0x7FFFFFFE;
 
 Exception CannotOpen(const std::string& fileName, DWORD error) {
     // The system's reason loses its trailing blanks, control characters and periods.
@@ -34,7 +37,8 @@ std::string TTextFile::ReadAll() {
     if (!GetFileSizeEx(FHandle, &size)) throw CannotOpen(FFileName, GetLastError());
     std::string bytes;
     try {
-        if (static_cast<unsigned long long>(size.QuadPart) > bytes.max_size()) throw std::length_error("size");
+        const auto fileSize = static_cast<unsigned long long>(size.QuadPart);
+        if (fileSize > KEditorMostCharacters || fileSize > bytes.max_size()) throw std::length_error("size");
         bytes.resize(static_cast<size_t>(size.QuadPart));
     } catch (const std::bad_alloc&) {
         throw Exception(KCapacityMessage);

@@ -1,0 +1,103 @@
+// Home Page from the link button, the logo and the tray menu: the address reaches the browser
+// that Wine's shell starts (a script that records it), and an empty address starts nothing.
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <functional>
+#include <sstream>
+#include <string>
+
+#include "MainFormFixture.h"
+
+namespace {
+
+using testing_support::PumpUntil;
+
+const char* const KHomePage = "https://www.quorvel.example/";
+
+// Points Wine's browser list at the recording script for the life of this object.
+class RecordingBrowser {
+public:
+    RecordingBrowser() {
+        RegCreateKeyExA(HKEY_CURRENT_USER, "Software\\Wine\\WineBrowser", 0, nullptr, 0, KEY_ALL_ACCESS, nullptr,
+                        &FKey, nullptr);
+        DWORD size = sizeof FOld;
+        FHadOld = RegQueryValueExA(FKey, "Browsers", nullptr, nullptr, reinterpret_cast<BYTE*>(FOld), &size) ==
+                  ERROR_SUCCESS;
+        const std::string script = LIRRATO_BROWSER_SCRIPT;
+        RegSetValueExA(FKey, "Browsers", 0, REG_SZ, reinterpret_cast<const BYTE*>(script.c_str()),
+                       static_cast<DWORD>(script.size() + 1));
+        Forget();
+    }
+    ~RecordingBrowser() {
+        if (FHadOld) RegSetValueExA(FKey, "Browsers", 0, REG_SZ, reinterpret_cast<BYTE*>(FOld), DWORD(strlen(FOld) + 1));
+        else RegDeleteValueA(FKey, "Browsers");
+        RegCloseKey(FKey);
+        Forget();
+    }
+    RecordingBrowser(const RecordingBrowser&) = delete;
+    RecordingBrowser& operator=(const RecordingBrowser&) = delete;
+
+    void Forget() { DeleteFileA(LogName().c_str()); }
+    // Every address the browser was started with, one a line.
+    std::string Addresses() const {
+        std::ifstream log(LogName(), std::ios::binary);
+        std::stringstream text;
+        text << log.rdbuf();
+        return text.str();
+    }
+
+private:
+    static std::string LogName() { return "Z:" LIRRATO_BROWSER_SCRIPT ".log"; }
+
+    HKEY FKey = nullptr;
+    char FOld[1024] = {};
+    bool FHadOld = false;
+};
+
+class HomePageTest : public MainFormFixture {};
+
+TEST_F(HomePageTest, EachWayToTheHomePageOpensItsAddressInTheBrowser) {
+    TformMain& form = OpenMainForm();
+    ASSERT_EQ(form.actHomePage->URL(), KHomePage);
+    const struct {
+        const char* Name;
+        std::function<void()> Choose;
+    } ways[] = {
+        {"link button", [&] { Click(form.btHomePage); }},
+        {"logo", [&] { Click(form.imgQuorvel); }},
+        {"tray menu", [&] { form.HomePage1->Click(); }},
+    };
+    RecordingBrowser browser;
+    for (const auto& way : ways) {
+        SCOPED_TRACE(way.Name);
+        browser.Forget();
+        Double().ClearCalls();
+        way.Choose();
+        EXPECT_TRUE(PumpUntil([&] { return !browser.Addresses().empty(); }, 60000)) << "no browser was started";
+        EXPECT_EQ(browser.Addresses(), std::string(KHomePage) + "\n");
+        EXPECT_TRUE(Double().Calls().empty());
+    }
+    EXPECT_EQ(ErrorBoxes().Count(), 0u);
+}
+
+TEST_F(HomePageTest, AnEmptyAddressGreysTheLinkButtonAndStartsNothing) {
+    TformMain& form = OpenMainForm();
+    RecordingBrowser browser;
+    form.actHomePage->SetURL("");
+    EXPECT_FALSE(form.btHomePage->Enabled());
+    EXPECT_FALSE(IsWindowEnabled(form.btHomePage->Handle()));
+    Click(form.btHomePage);
+    Click(form.imgQuorvel);
+    // Had either started a browser, its address would be recorded before the one that follows.
+    form.actHomePage->SetURL(KHomePage);
+    EXPECT_TRUE(form.btHomePage->Enabled());
+    Click(form.btHomePage);
+    ASSERT_TRUE(PumpUntil([&] { return !browser.Addresses().empty(); }, 60000));
+    EXPECT_EQ(browser.Addresses(), std::string(KHomePage) + "\n");
+    EXPECT_EQ(ErrorBoxes().Count(), 0u);
+}
+
+}  // namespace

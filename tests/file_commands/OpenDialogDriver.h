@@ -1,0 +1,84 @@
+// Answers the next Open dialog of this process from a thread of its own, as a user would:
+// records the name it proposes, types a name into it and presses OK, or presses Cancel.
+#pragma once
+#include <windows.h>
+
+#include <dlgs.h>
+
+#include <atomic>
+#include <optional>
+#include <string>
+#include <thread>
+
+class OpenDialogDriver {
+public:
+    // With a name: typed in and confirmed (an empty one confirms what the dialog proposed).
+    // Without: the dialog is cancelled.
+    explicit OpenDialogDriver(std::optional<std::string> name) : FName(std::move(name)) {
+        FThread = std::thread([this] { Run(); });
+    }
+    ~OpenDialogDriver() {
+        FStop = true;
+        FThread.join();
+    }
+    OpenDialogDriver(const OpenDialogDriver&) = delete;
+    OpenDialogDriver& operator=(const OpenDialogDriver&) = delete;
+
+    bool Answered() const { return FAnswered; }
+    // The name the dialog showed when it appeared (valid once Answered()).
+    const std::string& Proposed() const { return FProposed; }
+
+private:
+    // The name box of the Explorer-style dialog is an edit combo box or a plain edit.
+    static HWND NameBox(HWND dialog) {
+        if (HWND combo = GetDlgItem(dialog, cmb13)) return combo;
+        return GetDlgItem(dialog, edt1);
+    }
+
+    static HWND FindDialog() {
+        struct Search {
+            HWND Found = nullptr;
+        } search;
+        EnumWindows(
+            [](HWND window, LPARAM data) -> BOOL {
+                DWORD process = 0;
+                GetWindowThreadProcessId(window, &process);
+                char className[16] = {};
+                GetClassNameA(window, className, sizeof className);
+                if (process != GetCurrentProcessId() || std::string(className) != "#32770" ||
+                    !IsWindowVisible(window) || !NameBox(window))
+                    return TRUE;
+                reinterpret_cast<Search*>(data)->Found = window;
+                return FALSE;
+            },
+            reinterpret_cast<LPARAM>(&search));
+        return search.Found;
+    }
+
+    void Run() {
+        while (!FStop && !FAnswered) {
+            if (HWND dialog = FindDialog()) {
+                HWND box = NameBox(dialog);
+                char proposed[MAX_PATH * 2] = {};
+                GetWindowTextA(box, proposed, sizeof proposed);
+                FProposed = proposed;
+                int button = IDCANCEL;
+                if (FName) {
+                    if (!FName->empty()) SendMessageA(box, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(FName->c_str()));
+                    button = IDOK;
+                }
+                PostMessageA(dialog, WM_COMMAND, MAKEWPARAM(button, BN_CLICKED),
+                             reinterpret_cast<LPARAM>(GetDlgItem(dialog, button)));
+                FAnswered = true;
+                return;
+            }
+            Sleep(20);
+        }
+    }
+
+    std::optional<std::string> FName;
+    std::string FProposed;
+    std::atomic<bool> FStop{false};
+    std::atomic<bool> FAnswered{false};
+    std::thread FThread;
+};
