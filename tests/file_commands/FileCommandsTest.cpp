@@ -46,6 +46,8 @@ protected:
         OpenDialogDriver driver(name);
         Click(Form().btOpen);
         EXPECT_TRUE(driver.Answered()) << "the Open dialog never appeared";
+        EXPECT_EQ(driver.Owner(), Form().Handle());
+        EXPECT_TRUE(driver.OwnerDisabled()) << "the dialog is modal";
         return driver.Proposed();
     }
     std::string EditorText() { return Form().memoContent->Text(); }

@@ -83,6 +83,18 @@ TEST_F(HomePageTest, EachWayToTheHomePageOpensItsAddressInTheBrowser) {
     EXPECT_EQ(ErrorBoxes().Count(), 0u);
 }
 
+TEST_F(HomePageTest, TheTrayMenuOpensThePageAndLeavesAHiddenWindowHidden) {
+    TformMain& form = OpenMainForm();
+    RecordingBrowser browser;
+    form.actHideForm->Execute();
+    ASSERT_TRUE(PumpUntil([&] { return !IsWindowVisible(form.Handle()); }));
+    form.HomePage1->Click();
+    ASSERT_TRUE(PumpUntil([&] { return !browser.Addresses().empty(); }, 60000));
+    EXPECT_EQ(browser.Addresses(), std::string(KHomePage) + "\n");
+    testing_support::PumpMessages();
+    EXPECT_FALSE(IsWindowVisible(form.Handle()));
+}
+
 TEST_F(HomePageTest, AnEmptyAddressGreysTheLinkButtonAndStartsNothing) {
     TformMain& form = OpenMainForm();
     RecordingBrowser browser;

@@ -27,6 +27,9 @@ public:
     bool Answered() const { return FAnswered; }
     // The name the dialog showed when it appeared (valid once Answered()).
     const std::string& Proposed() const { return FProposed; }
+    // The dialog's owner window and whether it was disabled while the dialog was up.
+    HWND Owner() const { return FOwner; }
+    bool OwnerDisabled() const { return FOwnerDisabled; }
 
 private:
     // The name box of the Explorer-style dialog is an edit combo box or a plain edit.
@@ -62,6 +65,8 @@ private:
                 char proposed[MAX_PATH * 2] = {};
                 GetWindowTextA(box, proposed, sizeof proposed);
                 FProposed = proposed;
+                FOwner = GetWindow(dialog, GW_OWNER);
+                FOwnerDisabled = FOwner && !IsWindowEnabled(FOwner);
                 int button = IDCANCEL;
                 if (FName) {
                     if (!FName->empty()) SendMessageA(box, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(FName->c_str()));
@@ -78,6 +83,8 @@ private:
 
     std::optional<std::string> FName;
     std::string FProposed;
+    HWND FOwner = nullptr;
+    bool FOwnerDisabled = false;
     std::atomic<bool> FStop{false};
     std::atomic<bool> FAnswered{false};
     std::thread FThread;
