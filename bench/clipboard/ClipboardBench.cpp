@@ -1,0 +1,257 @@
+// Clipboard monitoring figures:
+//  - copy -> first audio: the program's main window hosted here with the speech engine
+//    registered in the prefix; another thread copies and closes the clipboard, and the clock
+//    stops at the engine's first waveOutWrite (its import is redirected to a timing wrapper).
+//    Median over the runs, for a sentence and for a 1,000,000-character text.
+//  - idle CPU: the program itself (another process), monitoring, with no copies for 60 s.
+// Usage: clipboard_bench <runs> <program.exe> [long text size, 1000000 by default]
+#include <windows.h>
+#include <mmsystem.h>
+#include <objbase.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "Application.h"
+#include "MainForm.h"
+#include "Version.h"
+
+namespace {
+
+double Now() {
+    static const double msPerTick = [] {
+        LARGE_INTEGER f;
+        QueryPerformanceFrequency(&f);
+        return 1000.0 / static_cast<double>(f.QuadPart);
+    }();
+    LARGE_INTEGER t;
+    QueryPerformanceCounter(&t);
+    return static_cast<double>(t.QuadPart) * msPerTick;
+}
+
+void Pump() {
+    MSG msg;
+    while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+        TranslateMessage(&msg);
+        DispatchMessageA(&msg);
+    }
+}
+
+// Pumps until `done` or the limit; the program's message loop does the same.
+template <class F>
+bool PumpUntil(F done, double limitMs) {
+    const double giveUp = Now() + limitMs;
+    while (!done()) {
+        if (Now() > giveUp) return false;
+        Pump();
+        MsgWaitForMultipleObjects(0, nullptr, FALSE, 1, QS_ALLINPUT);
+    }
+    return true;
+}
+
+// --- the engine's first write, timed
+
+using WaveOutWriteFn = MMRESULT(WINAPI*)(HWAVEOUT, LPWAVEHDR, UINT);
+WaveOutWriteFn GWaveOutWrite = nullptr;
+std::atomic<bool> GArmed{false};
+std::atomic<double> GFirstWrite{0};
+
+MMRESULT WINAPI TimedWaveOutWrite(HWAVEOUT device, LPWAVEHDR header, UINT size) {
+    if (GArmed.exchange(false)) GFirstWrite = Now();
+    return GWaveOutWrite(device, header, size);
+}
+
+// Points `module`'s import of `dll`!`name` at `replacement`; the old target, or null.
+void* RedirectImport(HMODULE module, const char* dll, const char* name, void* replacement) {
+    auto* base = reinterpret_cast<BYTE*>(module);
+    auto* nt = reinterpret_cast<IMAGE_NT_HEADERS*>(base + reinterpret_cast<IMAGE_DOS_HEADER*>(base)->e_lfanew);
+    const IMAGE_DATA_DIRECTORY& imports = nt->OptionalHeader.DataDirectory[IMAGE_DIRECTORY_ENTRY_IMPORT];
+    for (auto* d = reinterpret_cast<IMAGE_IMPORT_DESCRIPTOR*>(base + imports.VirtualAddress); d->Name; ++d) {
+        if (_stricmp(reinterpret_cast<char*>(base + d->Name), dll) != 0) continue;
+        auto* names = reinterpret_cast<IMAGE_THUNK_DATA*>(base + d->OriginalFirstThunk);
+        auto* slots = reinterpret_cast<IMAGE_THUNK_DATA*>(base + d->FirstThunk);
+        for (; names->u1.AddressOfData; ++names, ++slots) {
+            if (IMAGE_SNAP_BY_ORDINAL(names->u1.Ordinal)) continue;
+            auto* byName = reinterpret_cast<IMAGE_IMPORT_BY_NAME*>(base + names->u1.AddressOfData);
+            if (std::strcmp(reinterpret_cast<char*>(byName->Name), name) != 0) continue;
+            DWORD old = 0;
+            VirtualProtect(&slots->u1.Function, sizeof(void*), PAGE_READWRITE, &old);
+            void* previous = reinterpret_cast<void*>(slots->u1.Function);
+            slots->u1.Function = reinterpret_cast<ULONG_PTR>(replacement);
+            VirtualProtect(&slots->u1.Function, sizeof(void*), old, &old);
+            return previous;
+        }
+    }
+    return nullptr;
+}
+
+// --- copies from another thread; the time CloseClipboard was called
+
+double CopyFromAnotherThread(const std::string& text) {
+    double closing = 0;
+    std::atomic<bool> copied{false};
+    std::thread copier([&] {
+        while (!OpenClipboard(nullptr)) Sleep(1);
+        EmptyClipboard();
+        HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, text.size() + 1);
+        std::memcpy(GlobalLock(memory), text.c_str(), text.size() + 1);
+        GlobalUnlock(memory);
+        SetClipboardData(CF_TEXT, memory);
+        closing = Now();
+        CloseClipboard();
+        copied = true;
+    });
+    // The copier's notification comes to this thread's window: keep pumping meanwhile.
+    PumpUntil([&] { return copied.load(); }, 60000);
+    copier.join();
+    return closing;
+}
+
+void Report(const char* what, std::vector<double> v) {
+    if (v.empty()) {
+        std::printf("  %-44s no measurement\n", what);
+        return;
+    }
+    std::sort(v.begin(), v.end());
+    const auto at = [&](double q) { return v[static_cast<size_t>(q * (v.size() - 1) + 0.5)]; };
+    std::printf("  %-44s median %8.1f ms  p10..p90 %7.1f .. %7.1f  (n=%zu)\n", what, at(0.5), at(0.1), at(0.9),
+                v.size());
+    std::fflush(stdout);
+}
+
+void MeasureCopyToFirstWrite(int runs, size_t longSize) {
+    if (FAILED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED))) throw std::runtime_error("COM");
+    {
+        auto application = std::make_unique<TApplication>();
+        application->Initialize();
+        application->SetTitle(LIRRATO_TITLE);
+        TformMain* form = nullptr;
+        application->CreateForm(form);
+        application->ShowMainForm();
+        HMODULE engine = GetModuleHandleA("LirratoSpeech.dll");
+        if (!engine) throw std::runtime_error("the engine is not loaded in this process (not registered?)");
+        GWaveOutWrite = reinterpret_cast<WaveOutWriteFn>(
+            RedirectImport(engine, "winmm.dll", "waveOutWrite", reinterpret_cast<void*>(&TimedWaveOutWrite)));
+        if (!GWaveOutWrite) throw std::runtime_error("the engine imports no waveOutWrite");
+        PumpUntil([&] { return form->tts->SpeakingFlag() == 0; }, 60000);  // the greeting
+        form->actClipboard->Execute();  // monitoring on
+
+        const std::string sentence = "The quick brown fox jumps over the lazy sleeping dog.";
+        std::string longText;
+        while (longText.size() < longSize) longText += sentence + " ";
+        longText.resize(longSize);
+        const std::string longName = "copy -> first waveOutWrite, " + std::to_string(longSize) + " chars";
+        struct TKind {
+            const char* Name;
+            const std::string* Text;
+        } kinds[] = {{"copy -> first waveOutWrite, a sentence", &sentence},
+                     {longName.c_str(), &longText}};
+        for (const TKind& kind : kinds) {
+            std::vector<double> figures;
+            for (int i = 0; i <= runs; ++i) {
+                form->tts->StopSpeech();
+                PumpUntil([&] { return form->tts->SpeakingFlag() == 0; }, 60000);
+                PumpUntil([] { return false; }, 100);  // let the device settle
+                GFirstWrite = 0;
+                GArmed = true;
+                const double closing = CopyFromAnotherThread(*kind.Text);
+                if (!PumpUntil([] { return GFirstWrite != 0; }, 30000)) {
+                    std::printf("  run %d: no audio written\n", i);
+                    continue;
+                }
+                if (i > 0) figures.push_back(GFirstWrite - closing);  // the first warms up
+                if (form->memoContent->Text().size() != kind.Text->size())
+                    std::printf("  run %d: the editor holds %zu of %zu chars\n", i, form->memoContent->Text().size(),
+                                kind.Text->size());
+            }
+            Report(kind.Name, figures);
+        }
+        form->tts->StopSpeech();
+        Pump();
+    }
+    CoUninitialize();
+}
+
+// --- the program's CPU while monitoring and idle
+
+HWND FindClipboardBox(DWORD processId) {
+    struct TSearch {
+        DWORD Process;
+        HWND Box;
+    } search{processId, nullptr};
+    EnumWindows(
+        [](HWND top, LPARAM p) -> BOOL {
+            auto* s = reinterpret_cast<TSearch*>(p);
+            DWORD owner = 0;
+            GetWindowThreadProcessId(top, &owner);
+            if (owner != s->Process) return TRUE;
+            s->Box = FindWindowExA(top, nullptr, "Button", "Clipboard");
+            return s->Box == nullptr;
+        },
+        reinterpret_cast<LPARAM>(&search));
+    return search.Box;
+}
+
+double CpuMs(HANDLE process) {
+    FILETIME created, exited, kernel, user;
+    GetProcessTimes(process, &created, &exited, &kernel, &user);
+    const auto ms = [](FILETIME t) {
+        return static_cast<double>((static_cast<ULONGLONG>(t.dwHighDateTime) << 32) | t.dwLowDateTime) / 10000.0;
+    };
+    return ms(kernel) + ms(user);
+}
+
+void MeasureIdleCpu(const std::string& program) {
+    std::string command = "\"" + program + "\"";
+    STARTUPINFOA si{};
+    si.cb = sizeof si;
+    PROCESS_INFORMATION pi{};
+    if (!CreateProcessA(program.c_str(), command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi))
+        throw std::runtime_error("cannot start " + program);
+    CloseHandle(pi.hThread);
+    HWND box = nullptr;
+    PumpUntil([&] { return (box = FindClipboardBox(pi.dwProcessId)) != nullptr; }, 60000);
+    if (!box) throw std::runtime_error("the program's \"Clipboard\" check box did not appear");
+    // An empty clipboard: switching on then has nothing to say.
+    while (!OpenClipboard(nullptr)) Sleep(1);
+    EmptyClipboard();
+    CloseClipboard();
+    SendMessageA(box, BM_CLICK, 0, 0);
+    if (SendMessageA(box, BM_GETCHECK, 0, 0) != BST_CHECKED) throw std::runtime_error("monitoring is not on");
+    Sleep(10000);  // past the greeting and start-up
+    const double cpu0 = CpuMs(pi.hProcess), wall0 = Now();
+    Sleep(60000);
+    const double cpu = CpuMs(pi.hProcess) - cpu0, wall = Now() - wall0;
+    std::printf("  %-44s %8.1f ms CPU in %.1f s (%.3f %%); %.1f ms CPU before, in start-up\n",
+                "idle while monitoring", cpu, wall / 1000, 100.0 * cpu / wall, cpu0);
+    PostMessageA(GetAncestor(box, GA_ROOT), WM_CLOSE, 0, 0);
+    if (WaitForSingleObject(pi.hProcess, 20000) != WAIT_OBJECT_0) TerminateProcess(pi.hProcess, 1);
+    CloseHandle(pi.hProcess);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 3 && argc != 4) {
+        std::fprintf(stderr, "usage: clipboard_bench <runs> <program.exe> [long text size]\n");
+        return 2;
+    }
+    try {
+        std::printf("Clipboard monitoring, %d runs:\n", std::max(1, std::atoi(argv[1])));
+        const size_t longSize = argc == 4 ? std::strtoul(argv[3], nullptr, 10) : 1000000;
+        MeasureCopyToFirstWrite(std::max(1, std::atoi(argv[1])), longSize);
+        MeasureIdleCpu(argv[2]);
+        return 0;
+    } catch (const std::exception& e) {
+        std::printf("clipboard_bench: %s\n", e.what());
+        return 1;
+    }
+}
