@@ -3,8 +3,8 @@
 //    registered in the prefix; another thread copies and closes the clipboard, and the clock
 //    stops at the engine's first waveOutWrite (its import is redirected to a timing wrapper).
 //    Median over the runs, for a sentence and for a 1,000,000-character text.
-//  - idle CPU: the program itself (another process), monitoring, with no copies for 60 s.
-// Usage: clipboard_bench <runs> <program.exe> [long text size, 1000000 by default]
+//  - idle CPU: the same window monitoring, with no copies for 60 s.
+// Usage: clipboard_bench <runs> [long text size, 1000000 by default]
 #include <windows.h>
 #include <mmsystem.h>
 #include <objbase.h>
@@ -127,6 +127,29 @@ void Report(const char* what, std::vector<double> v) {
     std::fflush(stdout);
 }
 
+double OwnCpuMs() {
+    FILETIME created, exited, kernel, user;
+    GetProcessTimes(GetCurrentProcess(), &created, &exited, &kernel, &user);
+    const auto ms = [](FILETIME t) {
+        return static_cast<double>((static_cast<ULONGLONG>(t.dwHighDateTime) << 32) | t.dwLowDateTime) / 10000.0;
+    };
+    return ms(kernel) + ms(user);
+}
+
+// The window monitoring with no copies for 60 s, its messages handled as the program's loop
+// does. Measured in this process: under Wine GetProcessTimes of another process answers
+// with the caller's own times.
+void MeasureIdleCpu() {
+    const double cpu0 = OwnCpuMs(), wall0 = Now();
+    for (double left = 60000; left > 0; left = wall0 + 60000 - Now()) {
+        MsgWaitForMultipleObjects(0, nullptr, FALSE, static_cast<DWORD>(left) + 1, QS_ALLINPUT);
+        Pump();
+    }
+    const double cpu = OwnCpuMs() - cpu0, wall = Now() - wall0;
+    std::printf("  %-44s %8.1f ms CPU in %.1f s (%.3f %%)\n", "idle while monitoring", cpu, wall / 1000,
+                100.0 * cpu / wall);
+}
+
 void MeasureCopyToFirstWrite(int runs, size_t longSize) {
     if (FAILED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED))) throw std::runtime_error("COM");
     {
@@ -175,80 +198,23 @@ void MeasureCopyToFirstWrite(int runs, size_t longSize) {
             Report(kind.Name, figures);
         }
         form->tts->StopSpeech();
-        Pump();
+        PumpUntil([&] { return form->tts->SpeakingFlag() == 0; }, 60000);
+        MeasureIdleCpu();
     }
     CoUninitialize();
-}
-
-// --- the program's CPU while monitoring and idle
-
-HWND FindClipboardBox(DWORD processId) {
-    struct TSearch {
-        DWORD Process;
-        HWND Box;
-    } search{processId, nullptr};
-    EnumWindows(
-        [](HWND top, LPARAM p) -> BOOL {
-            auto* s = reinterpret_cast<TSearch*>(p);
-            DWORD owner = 0;
-            GetWindowThreadProcessId(top, &owner);
-            if (owner != s->Process) return TRUE;
-            s->Box = FindWindowExA(top, nullptr, "Button", "Clipboard");
-            return s->Box == nullptr;
-        },
-        reinterpret_cast<LPARAM>(&search));
-    return search.Box;
-}
-
-double CpuMs(HANDLE process) {
-    FILETIME created, exited, kernel, user;
-    GetProcessTimes(process, &created, &exited, &kernel, &user);
-    const auto ms = [](FILETIME t) {
-        return static_cast<double>((static_cast<ULONGLONG>(t.dwHighDateTime) << 32) | t.dwLowDateTime) / 10000.0;
-    };
-    return ms(kernel) + ms(user);
-}
-
-void MeasureIdleCpu(const std::string& program) {
-    std::string command = "\"" + program + "\"";
-    STARTUPINFOA si{};
-    si.cb = sizeof si;
-    PROCESS_INFORMATION pi{};
-    if (!CreateProcessA(program.c_str(), command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi))
-        throw std::runtime_error("cannot start " + program);
-    CloseHandle(pi.hThread);
-    HWND box = nullptr;
-    PumpUntil([&] { return (box = FindClipboardBox(pi.dwProcessId)) != nullptr; }, 60000);
-    if (!box) throw std::runtime_error("the program's \"Clipboard\" check box did not appear");
-    // An empty clipboard: switching on then has nothing to say.
-    while (!OpenClipboard(nullptr)) Sleep(1);
-    EmptyClipboard();
-    CloseClipboard();
-    SendMessageA(box, BM_CLICK, 0, 0);
-    if (SendMessageA(box, BM_GETCHECK, 0, 0) != BST_CHECKED) throw std::runtime_error("monitoring is not on");
-    Sleep(10000);  // past the greeting and start-up
-    const double cpu0 = CpuMs(pi.hProcess), wall0 = Now();
-    Sleep(60000);
-    const double cpu = CpuMs(pi.hProcess) - cpu0, wall = Now() - wall0;
-    std::printf("  %-44s %8.1f ms CPU in %.1f s (%.3f %%); %.1f ms CPU before, in start-up\n",
-                "idle while monitoring", cpu, wall / 1000, 100.0 * cpu / wall, cpu0);
-    PostMessageA(GetAncestor(box, GA_ROOT), WM_CLOSE, 0, 0);
-    if (WaitForSingleObject(pi.hProcess, 20000) != WAIT_OBJECT_0) TerminateProcess(pi.hProcess, 1);
-    CloseHandle(pi.hProcess);
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 3 && argc != 4) {
-        std::fprintf(stderr, "usage: clipboard_bench <runs> <program.exe> [long text size]\n");
+    if (argc != 2 && argc != 3) {
+        std::fprintf(stderr, "usage: clipboard_bench <runs> [long text size]\n");
         return 2;
     }
     try {
         std::printf("Clipboard monitoring, %d runs:\n", std::max(1, std::atoi(argv[1])));
-        const size_t longSize = argc == 4 ? std::strtoul(argv[3], nullptr, 10) : 1000000;
+        const size_t longSize = argc == 3 ? std::strtoul(argv[2], nullptr, 10) : 1000000;
         MeasureCopyToFirstWrite(std::max(1, std::atoi(argv[1])), longSize);
-        MeasureIdleCpu(argv[2]);
         return 0;
     } catch (const std::exception& e) {
         std::printf("clipboard_bench: %s\n", e.what());
