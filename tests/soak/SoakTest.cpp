@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "MonitorRecorder.h"
+#include "ProcessCounts.h"
 #include "ProgramProcess.h"
 
 namespace {
@@ -35,58 +36,17 @@ struct TCounts {
     SIZE_T PrivateBytes = 0;
 };
 
-// Handle count and private bytes from the system's process list: GetProcessHandleCount is a
-// stub under Wine, the list is not.
-bool ReadProcessList(DWORD processId, TCounts& counts) {
-    std::vector<BYTE> buffer(1 << 20);
-    ULONG needed = 0;
-    NTSTATUS status;
-    while ((status = NtQuerySystemInformation(SystemProcessInformation, buffer.data(),
-                                              static_cast<ULONG>(buffer.size()), &needed)) ==
-           static_cast<NTSTATUS>(0xC0000004L))  // STATUS_INFO_LENGTH_MISMATCH
-        buffer.resize(buffer.size() * 2);
-    if (status < 0) return false;
-    for (std::size_t offset = 0;;) {
-        const auto* p = reinterpret_cast<const SYSTEM_PROCESS_INFORMATION*>(buffer.data() + offset);
-        if (reinterpret_cast<ULONG_PTR>(p->UniqueProcessId) == processId) {
-            counts.Handles = p->HandleCount;
-            counts.PrivateBytes = p->VirtualMemoryCounters.PagefileUsage;
-            return true;
-        }
-        if (p->NextEntryOffset == 0) return false;
-        offset += p->NextEntryOffset;
-    }
-}
-
-int CountWindows(DWORD processId) {
-    struct Count {
-        DWORD ProcessId;
-        int Windows;
-    } count{processId, 0};
-    EnumWindows(
-        [](HWND window, LPARAM data) -> BOOL {
-            auto* c = reinterpret_cast<Count*>(data);
-            DWORD owner = 0;
-            GetWindowThreadProcessId(window, &owner);
-            if (owner != c->ProcessId) return TRUE;
-            ++c->Windows;
-            EnumChildWindows(
-                window, [](HWND, LPARAM d) -> BOOL { return ++*reinterpret_cast<int*>(d), TRUE; },
-                reinterpret_cast<LPARAM>(&c->Windows));
-            return TRUE;
-        },
-        reinterpret_cast<LPARAM>(&count));
-    return count.Windows;
-}
-
 TCounts Measure(HANDLE process, DWORD processId) {
+    const testing_support::TProcessCounts listed = testing_support::CountsOf(processId);
+    EXPECT_TRUE(listed.Listed) << "the program is not in the process list";
     TCounts counts;
-    EXPECT_TRUE(ReadProcessList(processId, counts)) << "the program is not in the process list";
+    counts.Handles = listed.Handles;
+    counts.PrivateBytes = listed.PrivateBytes;
+    counts.Windows = listed.Windows;
     EXPECT_GT(counts.Handles, 0u) << "no handle count to compare";
     EXPECT_GT(counts.PrivateBytes, 0u) << "no memory figure to compare";
     counts.GdiObjects = GetGuiResources(process, GR_GDIOBJECTS);
     counts.UserObjects = GetGuiResources(process, GR_USEROBJECTS);
-    counts.Windows = CountWindows(processId);
     return counts;
 }
 
