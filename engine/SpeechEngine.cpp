@@ -19,6 +19,9 @@ constexpr int SilenceThreshold = 80;
 // A playing device returns a block every few tens of milliseconds; one that returns none for
 // this long has gone away (its sound server stopped) and will not come back.
 constexpr DWORD StallMs = 5000;
+// An open device keeps the sound system busy even in silence (under Wine, a timer thread of
+// its own and the sound server); it is given back once speech has been over for this long.
+constexpr DWORD ReleaseAfterMs = 2000;
 
 }  // namespace
 
@@ -42,13 +45,21 @@ TSpeechEngine::~TSpeechEngine() {
     CloseHandle(FWake);
 }
 
+// A device given back while idle is opened here while the worker already synthesises the
+// first sound, so opening costs no time before it is heard.
 void TSpeechEngine::Speak(std::u16string text) {
-    if (FPlayer.Lost()) FPlayer.Reopen();
     {
         std::lock_guard<std::mutex> lock(FLock);
         FQueue.push_back({std::move(text), FGeneration});
     }
     SetEvent(FWake);
+    try {
+        FPlayer.EnsureOpen();
+    } catch (const std::runtime_error&) {
+        std::lock_guard<std::mutex> lock(FLock);
+        DeviceLost();
+        throw;
+    }
 }
 
 void TSpeechEngine::Stop() {
@@ -90,9 +101,15 @@ bool TSpeechEngine::Current(unsigned generation) const {
     return !FQuit && generation == FGeneration;
 }
 
-void TSpeechEngine::WaitForNews(DWORD timeoutMs) {
+DWORD TSpeechEngine::WaitForNews(DWORD timeoutMs) {
     const HANDLE events[] = {FWake, FPlayer.BlockDoneEvent()};
-    WaitForMultipleObjects(2, events, FALSE, timeoutMs);
+    return WaitForMultipleObjects(2, events, FALSE, timeoutMs);
+}
+
+// Worker thread, not speaking.
+void TSpeechEngine::ReleaseDeviceIfIdle() {
+    std::lock_guard<std::mutex> lock(FLock);
+    if (FQueue.empty() && !FPaused && !FQuit) FPlayer.Release();
 }
 
 // Worker thread, FLock held: the device refuses blocks or stopped returning them. What it
@@ -139,6 +156,10 @@ void TSpeechEngine::Run() {
                 FSpeaking = false;
                 if (FSpeakingGeneration == FGeneration) FListener.SpeechDone(FSpeakingGeneration);
             }
+            continue;
+        }
+        if (!FSpeaking && FPlayer.IsOpen()) {
+            if (WaitForNews(ReleaseAfterMs) == WAIT_TIMEOUT) ReleaseDeviceIfIdle();
             continue;
         }
         WaitForNews(FSpeaking ? 100 : INFINITE);

@@ -36,7 +36,7 @@ public:
     TSpeechEngine& operator=(const TSpeechEngine&) = delete;
 
     // Queued after what is playing; returns at once. Throws std::runtime_error when the audio
-    // device was lost and cannot be opened again.
+    // device (given back while idle, or lost) cannot be opened again.
     void Speak(std::u16string text);
     void Stop();                      // silent at once, queue emptied, no longer paused
     void Pause();
@@ -58,7 +58,8 @@ private:
     bool SpeakText(const TText& item);
     bool WaitForRoom(unsigned generation);
     bool Current(unsigned generation) const;
-    void WaitForNews(DWORD timeoutMs);
+    DWORD WaitForNews(DWORD timeoutMs);
+    void ReleaseDeviceIfIdle();
     bool CheckDevice();
     void DeviceLost();
 

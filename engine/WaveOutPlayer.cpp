@@ -17,14 +17,14 @@ TWaveOutPlayer::TWaveOutPlayer(DWORD sampleRate) : FSampleRate(sampleRate) {
     FBlockDone = CreateEventW(nullptr, FALSE, FALSE, nullptr);
     if (!FBlockDone) throw std::runtime_error("Cannot create an event for the audio output");
     try {
-        FDevice = Open();
+        FDevice = OpenDevice();
     } catch (...) {
         CloseHandle(FBlockDone);
         throw;
     }
 }
 
-HWAVEOUT TWaveOutPlayer::Open() {
+HWAVEOUT TWaveOutPlayer::OpenDevice() {
     if (waveOutGetNumDevs() == 0) throw std::runtime_error("No audio output device is available");
     WAVEFORMATEX format{};
     format.wFormatTag = WAVE_FORMAT_PCM;
@@ -50,6 +50,51 @@ void TWaveOutPlayer::Close() {
     FDevice = nullptr;
 }
 
+void TWaveOutPlayer::OpenIfClosed() {
+    if (FDevice && !FLost) return;
+    Close();
+    FDevice = OpenDevice();
+    FLost = false;
+    if (FPaused) waveOutPause(FDevice);
+}
+
+// Opening takes a while (a new stream on the sound server), so it runs outside the lock: the
+// worker meanwhile synthesises, and only its first write waits for the device.
+void TWaveOutPlayer::EnsureOpen() {
+    std::unique_lock<std::mutex> lock(FLock);
+    FOpenDone.wait(lock, [this] { return !FOpening; });
+    if (FDevice && !FLost) return;
+    FOpening = true;
+    lock.unlock();
+    HWAVEOUT fresh = nullptr;
+    try {
+        fresh = OpenDevice();
+    } catch (...) {
+        lock.lock();
+        FOpening = false;
+        FOpenDone.notify_all();
+        throw;
+    }
+    lock.lock();
+    FOpening = false;
+    FOpenDone.notify_all();
+    Close();  // a lost device
+    FDevice = fresh;
+    FLost = false;
+    if (FPaused) waveOutPause(FDevice);
+}
+
+void TWaveOutPlayer::Release() {
+    std::lock_guard<std::mutex> lock(FLock);
+    if (!FDevice || FOpening || FLost || FPaused || !FQueued.empty()) return;
+    Close();
+}
+
+bool TWaveOutPlayer::IsOpen() {
+    std::lock_guard<std::mutex> lock(FLock);
+    return FDevice != nullptr;
+}
+
 TWaveOutPlayer::~TWaveOutPlayer() {
     Close();
     CloseHandle(FBlockDone);
@@ -61,8 +106,16 @@ bool TWaveOutPlayer::Write(const std::int16_t* samples, std::size_t count) {
     block->Samples.assign(samples, samples + count);
     block->Header.lpData = reinterpret_cast<LPSTR>(block->Samples.data());
     block->Header.dwBufferLength = static_cast<DWORD>(count * sizeof(std::int16_t));
-    std::lock_guard<std::mutex> lock(FLock);
-    if (FLost || !FDevice) return false;
+    std::unique_lock<std::mutex> lock(FLock);
+    FOpenDone.wait(lock, [this] { return !FOpening; });
+    if (FLost) return false;
+    if (!FDevice) {
+        try {
+            OpenIfClosed();
+        } catch (const std::exception&) {
+            return false;
+        }
+    }
     if (waveOutPrepareHeader(FDevice, &block->Header, sizeof(WAVEHDR)) != MMSYSERR_NOERROR) return false;
     if (waveOutWrite(FDevice, &block->Header, sizeof(WAVEHDR)) != MMSYSERR_NOERROR) {
         waveOutUnprepareHeader(FDevice, &block->Header, sizeof(WAVEHDR));
@@ -76,18 +129,18 @@ bool TWaveOutPlayer::Write(const std::int16_t* samples, std::size_t count) {
 
 void TWaveOutPlayer::Reset() {
     std::lock_guard<std::mutex> lock(FLock);
-    waveOutReset(FDevice);
+    if (FDevice) waveOutReset(FDevice);
 }
 
 void TWaveOutPlayer::Pause() {
     std::lock_guard<std::mutex> lock(FLock);
-    waveOutPause(FDevice);
+    if (FDevice) waveOutPause(FDevice);
     FPaused = true;
 }
 
 void TWaveOutPlayer::Restart() {
     std::lock_guard<std::mutex> lock(FLock);
-    waveOutRestart(FDevice);
+    if (FDevice) waveOutRestart(FDevice);
     FPaused = false;
     FLastProgress = GetTickCount();
 }
@@ -113,7 +166,7 @@ bool TWaveOutPlayer::Stalled(DWORD limitMs) {
 void TWaveOutPlayer::Abandon() {
     std::lock_guard<std::mutex> lock(FLock);
     FLost = true;
-    waveOutReset(FDevice);
+    if (FDevice) waveOutReset(FDevice);
     for (auto& block : FQueued) {
         if (waveOutUnprepareHeader(FDevice, &block->Header, sizeof(WAVEHDR)) != MMSYSERR_NOERROR)
             FAbandoned.push_back(std::move(block));
@@ -125,13 +178,4 @@ void TWaveOutPlayer::Abandon() {
 bool TWaveOutPlayer::Lost() {
     std::lock_guard<std::mutex> lock(FLock);
     return FLost;
-}
-
-void TWaveOutPlayer::Reopen() {
-    std::lock_guard<std::mutex> lock(FLock);
-    if (!FLost) return;
-    Close();
-    FDevice = Open();
-    FLost = false;
-    FPaused = false;
 }

@@ -93,6 +93,45 @@ TEST(AudioDeviceChild, SoundServerGoesAway) {
     EXPECT_EQ(listener.Events(), "S0D0");
 }
 
+// The engine's streams on the test's own sound server, as the server lists them.
+bool ServerHasAStream() { return RunUnix({"sh", "-c", "pactl list short sink-inputs | grep -q ."}) == 0; }
+bool ServerHasAPausedStream() { return RunUnix({"sh", "-c", "pactl list sink-inputs | grep -q 'Corked: yes'"}) == 0; }
+
+TEST(AudioDevice, TheDeviceIsGivenBackWhileIdleAndTakenAgainForTheNextSpeech) {
+    if (!ChildRole().empty()) GTEST_SKIP() << "parent only";
+    const std::string folder = PrivateServerFolder();
+    EXPECT_EQ(RunChild("AudioDeviceChild.DeviceGivenBackWhileIdle", folder, {PRIVATE_PULSE_UNIX_PATH, "run", folder}),
+              0);
+}
+
+TEST(AudioDeviceChild, DeviceGivenBackWhileIdle) {
+    const std::string folder = ChildRole();
+    if (folder.empty() || folder == NoServer) GTEST_SKIP() << "child only";
+    TRecordingListener listener;
+    TSpeechEngine engine(listener);
+    engine.Speak(u"Short.");
+    ASSERT_TRUE(PumpUntil([&] { return listener.Events() == "S0D0"; }, 60000)) << listener.Events();
+    EXPECT_TRUE(PumpUntil([] { return !ServerHasAStream(); }, 60000)) << "the device is still held while idle";
+
+    // Taken again for the next speech, which is heard to its end.
+    listener.Clear();
+    engine.Speak(u"Spoken again after a rest.");
+    EXPECT_TRUE(ServerHasAStream());
+    ASSERT_TRUE(PumpUntil([&] { return listener.Events() == "S0D0"; }, 60000)) << listener.Events();
+    EXPECT_GT(listener.Audio().size(), 16000u / 2);
+    ASSERT_TRUE(PumpUntil([] { return !ServerHasAStream(); }, 60000));
+
+    // Paused while the device is closed: the device opened for the next text starts paused.
+    listener.Clear();
+    engine.Pause();
+    engine.Speak(u"This text waits for the pause to end. It has a second sentence as well.");
+    ASSERT_TRUE(PumpUntil([&] { return listener.Events() == "S0"; }, 60000)) << listener.Events();
+    ASSERT_TRUE(PumpUntil([] { return ServerHasAPausedStream(); }, 60000));
+    EXPECT_EQ(listener.Events(), "S0");
+    engine.Resume();
+    EXPECT_TRUE(PumpUntil([&] { return listener.Events() == "S0D0"; }, 60000)) << listener.Events();
+}
+
 TEST(AudioDevice, CreationFailsWithAReasonWhenNoSoundServerIsReachable) {
     if (!ChildRole().empty()) GTEST_SKIP() << "parent only";
     EXPECT_EQ(RunChild("AudioDeviceChild.NoSoundServer", NoServer,
