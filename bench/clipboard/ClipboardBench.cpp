@@ -2,9 +2,12 @@
 //  - copy -> first audio: the program's main window hosted here with the speech engine
 //    registered in the prefix; another thread copies and closes the clipboard, and the clock
 //    stops at the engine's first waveOutWrite (its import is redirected to a timing wrapper).
-//    Median over the runs, for a sentence and for a 1,000,000-character text.
+//    Median over the runs, for a sentence and for a long text (1,000,000 characters by default)
+//    in paragraphs of a given length (1,000 by default; 0 makes it one paragraph).
+//  - the paste alone: WM_PASTE into the window's editor, for growing texts in one paragraph and
+//    in paragraphs, since the editor's line layout is what grows with the text.
 //  - idle CPU: the same window monitoring, with no copies for 60 s.
-// Usage: clipboard_bench <runs> [long text size, 1000000 by default]
+// Usage: clipboard_bench <runs> [long text size] [paragraph length]
 #include <windows.h>
 #include <mmsystem.h>
 #include <objbase.h>
@@ -93,20 +96,25 @@ void* RedirectImport(HMODULE module, const char* dll, const char* name, void* re
     return nullptr;
 }
 
-// --- copies from another thread; the time CloseClipboard was called
+// --- copies; the time CloseClipboard was called
+
+double PutOnClipboard(const std::string& text) {
+    while (!OpenClipboard(nullptr)) Sleep(1);
+    EmptyClipboard();
+    HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, text.size() + 1);
+    std::memcpy(GlobalLock(memory), text.c_str(), text.size() + 1);
+    GlobalUnlock(memory);
+    SetClipboardData(CF_TEXT, memory);
+    const double closing = Now();
+    CloseClipboard();
+    return closing;
+}
 
 double CopyFromAnotherThread(const std::string& text) {
     double closing = 0;
     std::atomic<bool> copied{false};
     std::thread copier([&] {
-        while (!OpenClipboard(nullptr)) Sleep(1);
-        EmptyClipboard();
-        HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, text.size() + 1);
-        std::memcpy(GlobalLock(memory), text.c_str(), text.size() + 1);
-        GlobalUnlock(memory);
-        SetClipboardData(CF_TEXT, memory);
-        closing = Now();
-        CloseClipboard();
+        closing = PutOnClipboard(text);
         copied = true;
     });
     // The copier's notification comes to this thread's window: keep pumping meanwhile.
@@ -117,12 +125,12 @@ double CopyFromAnotherThread(const std::string& text) {
 
 void Report(const char* what, std::vector<double> v) {
     if (v.empty()) {
-        std::printf("  %-44s no measurement\n", what);
+        std::printf("  %-62s no measurement\n", what);
         return;
     }
     std::sort(v.begin(), v.end());
     const auto at = [&](double q) { return v[static_cast<size_t>(q * (v.size() - 1) + 0.5)]; };
-    std::printf("  %-44s median %8.1f ms  p10..p90 %7.1f .. %7.1f  (n=%zu)\n", what, at(0.5), at(0.1), at(0.9),
+    std::printf("  %-62s median %8.1f ms  p10..p90 %7.1f .. %7.1f  (n=%zu)\n", what, at(0.5), at(0.1), at(0.9),
                 v.size());
     std::fflush(stdout);
 }
@@ -150,7 +158,41 @@ void MeasureIdleCpu() {
                 100.0 * cpu / wall);
 }
 
-void MeasureCopyToFirstWrite(int runs, size_t longSize) {
+// Prose of `size` characters; a line break after about every `paragraph` characters (0: none).
+std::string Prose(size_t size, size_t paragraph) {
+    const std::string sentence = "The quick brown fox jumps over the lazy sleeping dog. ";
+    std::string text;
+    size_t sinceBreak = 0;
+    while (text.size() < size) {
+        text += sentence;
+        sinceBreak += sentence.size();
+        if (paragraph && sinceBreak >= paragraph) {
+            text.back() = '\r';
+            text += '\n';
+            sinceBreak = 0;
+        }
+    }
+    text.resize(size);
+    return text;
+}
+
+// WM_PASTE into the editor alone, monitoring off; stops growing a shape once a paste passes 5 s.
+void MeasurePaste(TformMain& form, size_t paragraph) {
+    for (size_t size = 1000; size <= 1000000; size *= 4) {
+        PutOnClipboard(Prose(size, paragraph));
+        form.memoContent->SetText("");
+        const double start = Now();
+        SendMessageA(form.memoContent->Handle(), WM_PASTE, 0, 0);
+        const double took = Now() - start;
+        std::printf("  paste alone, %7zu chars, %-22s %9.1f ms\n", size,
+                    paragraph ? ("paragraphs of " + std::to_string(paragraph)).c_str() : "one paragraph", took);
+        std::fflush(stdout);
+        if (took > 5000) break;
+    }
+    form.memoContent->SetText("");
+}
+
+void MeasureCopyToFirstWrite(int runs, size_t longSize, size_t paragraph) {
     if (FAILED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED))) throw std::runtime_error("COM");
     {
         auto application = std::make_unique<TApplication>();
@@ -165,28 +207,33 @@ void MeasureCopyToFirstWrite(int runs, size_t longSize) {
             RedirectImport(engine, "winmm.dll", "waveOutWrite", reinterpret_cast<void*>(&TimedWaveOutWrite)));
         if (!GWaveOutWrite) throw std::runtime_error("the engine imports no waveOutWrite");
         PumpUntil([&] { return form->tts->SpeakingFlag() == 0; }, 60000);  // the greeting
+        MeasurePaste(*form, 0);
+        MeasurePaste(*form, 1000);
         form->actClipboard->Execute();  // monitoring on
 
         const std::string sentence = "The quick brown fox jumps over the lazy sleeping dog.";
-        std::string longText;
-        while (longText.size() < longSize) longText += sentence + " ";
-        longText.resize(longSize);
-        const std::string longName = "copy -> first waveOutWrite, " + std::to_string(longSize) + " chars";
+        const std::string longText = Prose(longSize, paragraph);
+        const std::string longName = "copy -> first waveOutWrite, " + std::to_string(longSize) + " chars" +
+                                     (paragraph ? " in paragraphs of " + std::to_string(paragraph) : "");
+        // The engine gives its audio device back after 2 s of silence: a copy after a longer
+        // rest waits for the device to be opened again.
         struct TKind {
             const char* Name;
             const std::string* Text;
-        } kinds[] = {{"copy -> first waveOutWrite, a sentence", &sentence},
-                     {longName.c_str(), &longText}};
+            double RestMs;
+        } kinds[] = {{"copy -> first waveOutWrite, a sentence", &sentence, 100},
+                     {"the same after 3 s of silence (device reopened)", &sentence, 3000},
+                     {longName.c_str(), &longText, 100}};
         for (const TKind& kind : kinds) {
             std::vector<double> figures;
             for (int i = 0; i <= runs; ++i) {
                 form->tts->StopSpeech();
                 PumpUntil([&] { return form->tts->SpeakingFlag() == 0; }, 60000);
-                PumpUntil([] { return false; }, 100);  // let the device settle
+                PumpUntil([] { return false; }, kind.RestMs);
                 GFirstWrite = 0;
                 GArmed = true;
                 const double closing = CopyFromAnotherThread(*kind.Text);
-                if (!PumpUntil([] { return GFirstWrite != 0; }, 30000)) {
+                if (!PumpUntil([] { return GFirstWrite != 0; }, 120000)) {
                     std::printf("  run %d: no audio written\n", i);
                     continue;
                 }
@@ -207,14 +254,15 @@ void MeasureCopyToFirstWrite(int runs, size_t longSize) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 2 && argc != 3) {
-        std::fprintf(stderr, "usage: clipboard_bench <runs> [long text size]\n");
+    if (argc < 2 || argc > 4) {
+        std::fprintf(stderr, "usage: clipboard_bench <runs> [long text size] [paragraph length]\n");
         return 2;
     }
     try {
         std::printf("Clipboard monitoring, %d runs:\n", std::max(1, std::atoi(argv[1])));
-        const size_t longSize = argc == 3 ? std::strtoul(argv[2], nullptr, 10) : 1000000;
-        MeasureCopyToFirstWrite(std::max(1, std::atoi(argv[1])), longSize);
+        const size_t longSize = argc >= 3 ? std::strtoul(argv[2], nullptr, 10) : 1000000;
+        const size_t paragraph = argc >= 4 ? std::strtoul(argv[3], nullptr, 10) : 1000;
+        MeasureCopyToFirstWrite(std::max(1, std::atoi(argv[1])), longSize, paragraph);
         return 0;
     } catch (const std::exception& e) {
         std::printf("clipboard_bench: %s\n", e.what());

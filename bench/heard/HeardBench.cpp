@@ -3,6 +3,7 @@
 //   heard_bench.exe <runs> <threshold> host <sentence>       the engine by its class, hosted here
 //   heard_bench.exe <runs> <threshold> device <sentence>     waveOut alone, a tone (sentence unused)
 //   heard_bench.exe <runs> <threshold> clipboard <sentence>  the running program, monitoring
+#include "../ClipboardBox.h"
 #include "MonitorRecorder.h"
 #include "TtsContract.h"
 
@@ -216,36 +217,10 @@ void RunDevice(const TSettings& settings) {
 
 // --- the program, monitoring the clipboard
 
-struct TFound {
-    DWORD OwnProcess;
-    HWND Box = nullptr;
-};
-
-BOOL CALLBACK FindBoxInChild(HWND child, LPARAM param) {
-    wchar_t cls[64] = {}, text[64] = {};
-    GetClassNameW(child, cls, 64);
-    GetWindowTextW(child, text, 64);
-    if (_wcsicmp(cls, L"Button") == 0 && wcscmp(text, L"Clipboard") == 0) {
-        reinterpret_cast<TFound*>(param)->Box = child;
-        return FALSE;
-    }
-    return TRUE;
-}
-
-BOOL CALLBACK FindBoxInTop(HWND top, LPARAM param) {
-    auto& found = *reinterpret_cast<TFound*>(param);
-    DWORD process = 0;
-    GetWindowThreadProcessId(top, &process);
-    if (process != found.OwnProcess) EnumChildWindows(top, FindBoxInChild, param);
-    return found.Box == nullptr;
-}
-
 HWND FindClipboardBox(DWORD limitMs) {
     const double giveUp = Now() + limitMs;
     for (;;) {
-        TFound found{GetCurrentProcessId()};
-        EnumWindows(FindBoxInTop, reinterpret_cast<LPARAM>(&found));
-        if (found.Box) return found.Box;
+        if (const HWND box = clipboard_box::Find()) return box;
         if (Now() > giveUp) throw std::runtime_error("the program's \"Clipboard\" check box did not appear");
         Sleep(50);
     }
