@@ -106,10 +106,13 @@ DWORD TSpeechEngine::WaitForNews(DWORD timeoutMs) {
     return WaitForMultipleObjects(2, events, FALSE, timeoutMs);
 }
 
-// Worker thread, not speaking.
+// Worker thread, not speaking. Text handed over meanwhile finds the device closed and opens it.
 void TSpeechEngine::ReleaseDeviceIfIdle() {
-    std::lock_guard<std::mutex> lock(FLock);
-    if (FQueue.empty() && !FPaused && !FQuit) FPlayer.Release();
+    {
+        std::lock_guard<std::mutex> lock(FLock);
+        if (!FQueue.empty() || FPaused || FQuit) return;
+    }
+    FPlayer.Release();
 }
 
 // Worker thread, FLock held: the device refuses blocks or stopped returning them. What it

@@ -85,9 +85,16 @@ void TWaveOutPlayer::EnsureOpen() {
 }
 
 void TWaveOutPlayer::Release() {
-    std::lock_guard<std::mutex> lock(FLock);
-    if (!FDevice || FOpening || FLost || FPaused || !FQueued.empty()) return;
-    Close();
+    HWAVEOUT device = nullptr;
+    {
+        std::lock_guard<std::mutex> lock(FLock);
+        if (!FDevice || FOpening || FLost || FPaused || !FQueued.empty()) return;
+        device = FDevice;
+        FDevice = nullptr;
+    }
+    // Closing takes a while; nothing is queued on the device, so a stop or a new text need
+    // not wait for it.
+    waveOutClose(device);
 }
 
 bool TWaveOutPlayer::IsOpen() {
