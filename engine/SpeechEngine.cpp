@@ -46,7 +46,7 @@ TSpeechEngine::~TSpeechEngine() {
 }
 
 // A device given back while idle is opened here while the worker already synthesises the
-// first sound, so opening costs no time before it is heard.
+// first sound, so most of the opening overlaps that work.
 void TSpeechEngine::Speak(std::u16string text) {
     {
         std::lock_guard<std::mutex> lock(FLock);

@@ -50,10 +50,9 @@ void TWaveOutPlayer::Close() {
     FDevice = nullptr;
 }
 
-void TWaveOutPlayer::OpenIfClosed() {
-    if (FDevice && !FLost) return;
-    Close();
-    FDevice = OpenDevice();
+void TWaveOutPlayer::Install(HWAVEOUT fresh) {
+    Close();  // a lost device
+    FDevice = fresh;
     FLost = false;
     if (FPaused) waveOutPause(FDevice);
 }
@@ -78,10 +77,7 @@ void TWaveOutPlayer::EnsureOpen() {
     lock.lock();
     FOpening = false;
     FOpenDone.notify_all();
-    Close();  // a lost device
-    FDevice = fresh;
-    FLost = false;
-    if (FPaused) waveOutPause(FDevice);
+    Install(fresh);
 }
 
 void TWaveOutPlayer::Release() {
@@ -118,7 +114,7 @@ bool TWaveOutPlayer::Write(const std::int16_t* samples, std::size_t count) {
     if (FLost) return false;
     if (!FDevice) {
         try {
-            OpenIfClosed();
+            Install(OpenDevice());
         } catch (const std::exception&) {
             return false;
         }

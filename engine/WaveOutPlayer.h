@@ -53,7 +53,7 @@ private:
         std::vector<std::int16_t> Samples;
     };
     HWAVEOUT OpenDevice();
-    void OpenIfClosed();  // FLock held; throws
+    void Install(HWAVEOUT fresh);  // FLock held: replaces a closed or lost device
     void Close();
 
     DWORD FSampleRate;
