@@ -126,11 +126,11 @@ int main(int argc, char** argv) {
     // Synthesis speed: a 1,000-word text straight through flite.
     {
         std::size_t samples = 0;
-        const std::string text(thousandWords.begin(), thousandWords.end());
+        const std::u16string& text = thousandWords;
         const double t0 = Now();
         std::size_t at = 0;
         while (at < text.size()) {
-            const std::size_t end = std::min(text.size(), text.find(". ", at) == std::string::npos ? text.size() : text.find(". ", at) + 1);
+            const std::size_t end = std::min(text.size(), text.find(u". ", at) == std::u16string::npos ? text.size() : text.find(u". ", at) + 1);
             TFliteVoice::Instance().Speak(text.substr(at, end - at), [&](const std::int16_t*, std::size_t n) {
                 samples += n;
                 return true;

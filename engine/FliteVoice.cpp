@@ -1,5 +1,7 @@
 #include "FliteVoice.h"
 
+#include "TextPrep.h"
+
 #include <flite.h>
 
 #include <mutex>
@@ -19,7 +21,7 @@ std::mutex& SynthesisLock() {
 constexpr int ChunkSamples = 480;
 
 struct TStreamState {
-    const TFliteVoice::TChunkSink* Sink;
+    const TVoice::TChunkSink* Sink;
     bool Abandoned = false;
 };
 
@@ -39,7 +41,7 @@ int StreamChunk(const cst_wave* w, int start, int size, int /*last*/, cst_audio_
 
 }  // namespace
 
-struct TFliteVoice::TVoice {
+struct TFliteVoice::TState {
     cst_voice* Voice;
 };
 
@@ -52,11 +54,12 @@ TFliteVoice::TFliteVoice() {
     flite_init();
     cst_voice* v = register_cmu_us_slt(nullptr);
     if (!v) throw std::runtime_error("The voice cannot be loaded");
-    FVoice = new TVoice{v};
+    FState = new TState{v};
     FSampleRate = flite_get_param_int(v->features, "sample_rate", 16000);
 }
 
-bool TFliteVoice::Speak(const std::string& text, const TChunkSink& sink) {
+bool TFliteVoice::Speak(std::u16string_view utterance, const TChunkSink& sink) {
+    const std::string text = textprep::SpellUtterance(utterance);
     std::lock_guard<std::mutex> lock(SynthesisLock());
     TStreamState state{&sink};
     cst_audio_streaming_info* asi = new_audio_streaming_info();
@@ -68,7 +71,7 @@ bool TFliteVoice::Speak(const std::string& text, const TChunkSink& sink) {
     utt_set_input_text(u, text.c_str());
     // Set on the utterance (not the shared voice); the utterance frees it.
     feat_set(u->features, "streaming_info", audio_streaming_info_val(asi));
-    cst_utterance* done = flite_do_synth(u, FVoice->Voice, utt_synth);
+    cst_utterance* done = flite_do_synth(u, FState->Voice, utt_synth);
     if (done) delete_utterance(done);  // flite_do_synth frees it itself on failure
     return done && !state.Abandoned;
 }

@@ -1,25 +1,19 @@
-// The synthesiser: flite with the cmu_us_slt voice, streaming its audio chunk by chunk.
+// The synthesiser: flite with the cmu_us_slt voice, streaming its audio chunk by chunk. It
+// says ASCII only, so each utterance is spelled first.
 // The voice is one per process and flite is not made for parallel use, so syntheses are
 // taken one at a time.
 #pragma once
-#include <cstddef>
-#include <cstdint>
-#include <functional>
-#include <string>
+#include "Voice.h"
 
-class TFliteVoice {
+class TFliteVoice : public TVoice {
 public:
-    // Receives each chunk as soon as flite has made it; returns false to abandon the utterance.
-    using TChunkSink = std::function<bool(const std::int16_t* samples, std::size_t count)>;
-
     static TFliteVoice& Instance();
-    int SampleRate() const { return FSampleRate; }
-    // Synthesises one ASCII utterance; returns false if it was abandoned or failed.
-    bool Speak(const std::string& text, const TChunkSink& sink);
+    int SampleRate() const override { return FSampleRate; }
+    bool Speak(std::u16string_view utterance, const TChunkSink& sink) override;
 
 private:
     TFliteVoice();
-    struct TVoice;
-    TVoice* FVoice;
+    struct TState;
+    TState* FState;
     int FSampleRate;
 };

@@ -1,6 +1,5 @@
 #include "SpeechEngine.h"
 
-#include "FliteVoice.h"
 #include "SilenceTrim.h"
 #include "TextPrep.h"
 
@@ -26,7 +25,7 @@ constexpr DWORD ReleaseAfterMs = 2000;
 }  // namespace
 
 TSpeechEngine::TSpeechEngine(TListener& listener)
-    : FListener(listener), FPlayer(static_cast<DWORD>(TFliteVoice::Instance().SampleRate())) {
+    : FListener(listener), FPlayer(static_cast<DWORD>(FVoices.Default().SampleRate())) {
     FWake = CreateEventW(nullptr, FALSE, FALSE, nullptr);
     if (!FWake) throw std::runtime_error("Cannot create an event for the speech worker");
     FWorker = std::thread([this] { Run(); });
@@ -178,27 +177,36 @@ bool TSpeechEngine::WaitForRoom(unsigned generation) {
     return Current(generation);
 }
 
+// Each paragraph is spoken by the voice chosen for it.
 bool TSpeechEngine::SpeakText(const TText& item) {
-    textprep::TUtteranceSplitter splitter(item.Text);
-    std::string utterance;
+    const std::u16string_view text(item.Text);
+    for (std::size_t at = 0; at < text.size();)
+        if (!SpeakParagraph(textprep::NextParagraph(text, at), item.Generation)) return false;
+    return true;
+}
+
+bool TSpeechEngine::SpeakParagraph(std::u16string_view paragraph, unsigned generation) {
+    TVoice& voice = FVoices.VoiceFor(paragraph);
+    textprep::TUtteranceSplitter splitter{std::u16string(paragraph)};
+    std::u16string utterance;
     std::vector<std::int16_t> trimmed;
     for (;;) {
         // A new speech (nothing playing) starts with a short utterance and no leading silence.
         const bool fresh = !FSpeaking;
         if (!splitter.Next(fresh ? FirstUtteranceChars : UtteranceChars, utterance)) return true;
-        if (!WaitForRoom(item.Generation)) return false;
+        if (!WaitForRoom(generation)) return false;
         TLeadingSilenceTrim trim(SilenceThreshold, FPlayer.SampleRate() * LeadInMs / 1000);
-        const bool spoken = TFliteVoice::Instance().Speak(utterance, [&](const std::int16_t* samples, std::size_t count) {
+        const bool spoken = voice.Speak(utterance, [&](const std::int16_t* samples, std::size_t count) {
             if (fresh && !trim.SoundStarted()) {
                 trimmed.clear();
                 trim.Feed(samples, count, trimmed);
                 samples = trimmed.data();
                 count = trimmed.size();
-                if (count == 0) return Current(item.Generation);
+                if (count == 0) return Current(generation);
             }
             std::lock_guard<std::mutex> lock(FLock);
             // Checked under the lock Stop takes, so nothing of a stopped speech is written after it.
-            if (FQuit || item.Generation != FGeneration) return false;
+            if (FQuit || generation != FGeneration) return false;
             if (!FPlayer.Write(samples, count)) {
                 DeviceLost();
                 return false;
@@ -206,11 +214,11 @@ bool TSpeechEngine::SpeakText(const TText& item) {
             FListener.AudioWritten(samples, count);
             if (!FSpeaking) {
                 FSpeaking = true;
-                FSpeakingGeneration = item.Generation;
-                FListener.SpeechStarted(item.Generation);
+                FSpeakingGeneration = generation;
+                FListener.SpeechStarted(generation);
             }
             return true;
         });
-        if (!spoken && (!Current(item.Generation) || FPlayer.Lost())) return false;
+        if (!spoken && (!Current(generation) || FPlayer.Lost())) return false;
     }
 }

@@ -6,6 +6,7 @@
 // generation, so that news of a stopped speech can be told apart from news of the next one.
 // The listener is called on the worker thread: it must only hand the news on.
 #pragma once
+#include "VoiceChooser.h"
 #include "WaveOutPlayer.h"
 
 #include <windows.h>
@@ -16,6 +17,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <string_view>
 #include <thread>
 
 class TSpeechEngine {
@@ -56,6 +58,7 @@ private:
     };
     void Run();
     bool SpeakText(const TText& item);
+    bool SpeakParagraph(std::u16string_view paragraph, unsigned generation);
     bool WaitForRoom(unsigned generation);
     bool Current(unsigned generation) const;
     DWORD WaitForNews(DWORD timeoutMs);
@@ -64,6 +67,7 @@ private:
     void DeviceLost();
 
     TListener& FListener;
+    TVoiceChooser FVoices;
     TWaveOutPlayer FPlayer;
     HANDLE FWake;  // set on new text, stop and shutdown
 

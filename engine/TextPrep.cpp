@@ -1,5 +1,6 @@
 #include "TextPrep.h"
 
+#include <algorithm>
 #include <vector>
 
 namespace textprep {
@@ -165,9 +166,30 @@ std::string ToSpeakable(std::u16string_view text) {
     return out;
 }
 
+std::u16string_view NextParagraph(std::u16string_view text, std::size_t& at) {
+    const auto isBreak = [](char16_t c) { return c == '\n' || c == '\r' || c == 0x2028 || c == 0x2029 || c == 0x85; };
+    const auto isBlank = [&](char16_t c) { return c == ' ' || c == '\t' || isBreak(c); };
+    const std::size_t from = std::min(at, text.size());
+    for (std::size_t k = from; k < text.size(); ++k) {
+        if (!isBreak(text[k])) continue;
+        std::size_t e = k + 1;
+        if (text[k] == '\r' && e < text.size() && text[e] == '\n') ++e;
+        while (e < text.size() && (text[e] == ' ' || text[e] == '\t')) ++e;
+        if (e < text.size() && isBreak(text[e])) {
+            while (e < text.size() && isBlank(text[e])) ++e;
+            at = e;
+            return text.substr(from, k - from);
+        }
+    }
+    at = text.size();
+    return text.substr(from);
+}
+
+std::string SpellUtterance(std::u16string_view utterance) { return Tidy(ToSpeakable(utterance)); }
+
 TUtteranceSplitter::TUtteranceSplitter(std::u16string text) : FText(std::move(text)) {}
 
-bool TUtteranceSplitter::Next(std::size_t maxChars, std::string& utterance) {
+bool TUtteranceSplitter::Next(std::size_t maxChars, std::u16string& utterance) {
     if (maxChars == 0) maxChars = 1;
     const std::u16string_view text(FText);
     std::string spelled;
@@ -179,6 +201,7 @@ bool TUtteranceSplitter::Next(std::size_t maxChars, std::string& utterance) {
 
         spelled.clear();
         source.clear();
+        const std::size_t start = FPos;
         std::size_t i = FPos;
         // One character beyond the limit shows whether a mark at the limit ends a sentence.
         while (i < text.size() && spelled.size() <= maxChars) {
@@ -201,13 +224,14 @@ bool TUtteranceSplitter::Next(std::size_t maxChars, std::string& utterance) {
         FPos = cut < spelled.size() ? source[cut] : i;
         if (cut < spelled.size() && cut > 0 && source[cut] == source[cut - 1]) {
             // The cut fell inside one character's spelling (only when a single code point spells
-            // longer than the limit): step past it rather than repeat it.
+            // longer than the limit): that character is left out rather than repeated.
             FPos = source[cut] + 1;
+            while (cut > 0 && source[cut - 1] == source[cut]) --cut;
         }
 
-        const std::string_view taken(spelled.data(), cut);
-        if (HasSomethingToSay(taken)) {
-            utterance = Tidy(taken);
+        if (HasSomethingToSay(std::string_view(spelled.data(), cut))) {
+            const std::size_t end = cut < spelled.size() ? source[cut] : i;
+            utterance.assign(text.substr(start, end - start));
             return true;
         }
     }

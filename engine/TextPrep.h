@@ -1,4 +1,5 @@
-// Turns any UTF-16 text into short ASCII utterances the synthesiser can say.
+// Cuts any UTF-16 text into short utterances, and spells them as ASCII for a voice that can
+// say nothing else.
 // Pure C++: no platform types, so it can also be built natively (fuzzing, unit tests).
 #pragma once
 #include <cstddef>
@@ -12,16 +13,26 @@ namespace textprep {
 // Line breaks come out as '\n'.
 std::string ToSpeakable(std::u16string_view text);
 
+// One utterance as such a voice says it: spelled, line breaks and runs of blanks made one
+// blank, trimmed.
+std::string SpellUtterance(std::u16string_view utterance);
+
+// The paragraph that starts at `at`, up to the first line break followed, after blanks only,
+// by another (a blank line), or to the text's end; `at` moves past the blank lines after it.
+std::u16string_view NextParagraph(std::u16string_view text, std::size_t& at);
+
 // Hands out a text as utterances of bounded length, one at a time, so that the first can be
 // synthesised before the rest has even been looked at. Cuts at the first sentence end, else
 // at the last clause mark that fits, else at the last blank, else hard. Utterances with
-// nothing to say (blanks, punctuation only) are skipped.
+// nothing to say (blanks, punctuation only) are skipped. Lengths are counted in the ASCII
+// spelling, so that an utterance is bounded for every voice.
 class TUtteranceSplitter {
 public:
     explicit TUtteranceSplitter(std::u16string text);
 
-    // The next utterance of at most maxChars characters (at least 1); false when none is left.
-    bool Next(std::size_t maxChars, std::string& utterance);
+    // The next utterance, a piece of the text whose spelling has at most maxChars characters
+    // (at least 1); false when none is left.
+    bool Next(std::size_t maxChars, std::u16string& utterance);
 
 private:
     std::u16string FText;

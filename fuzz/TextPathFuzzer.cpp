@@ -65,20 +65,20 @@ void Analyse(const std::string& utterance) {
     delete_utterance(done);
 }
 
-void Synthesise(const std::string& utterance) {
+void Synthesise(const std::u16string& utterance, const std::string& spelled) {
     TFliteVoice& voice = TFliteVoice::Instance();
     const std::size_t budget = static_cast<std::size_t>(voice.SampleRate()) * MaxSecondsPerUtterance;
     std::size_t received = 0, kept = 0;
     TLeadingSilenceTrim trim(80, static_cast<std::size_t>(voice.SampleRate()) / 50);
     std::vector<std::int16_t> trimmed;
     voice.Speak(utterance, [&](const std::int16_t* samples, std::size_t count) {
-        if (samples == nullptr || count == 0) Fail("empty chunk from the voice", utterance);
+        if (samples == nullptr || count == 0) Fail("empty chunk from the voice", spelled);
         received += count;
         if (!trim.SoundStarted()) {
             trimmed.clear();
             trim.Feed(samples, count, trimmed);
             kept += trimmed.size();
-            if (kept > received) Fail("trimming made audio", utterance);
+            if (kept > received) Fail("trimming made audio", spelled);
         }
         return received < budget;
     });
@@ -104,16 +104,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     CheckSpelling(text);
 
     textprep::TUtteranceSplitter splitter(text);
-    std::string utterance;
+    std::u16string utterance;
     std::size_t count = 0;
     for (;;) {
         const std::size_t limit = count == 0 ? first : rest;
         if (!splitter.Next(limit, utterance)) break;
-        CheckUtterance(utterance, limit);
+        const std::string spelled = textprep::SpellUtterance(utterance);
+        CheckUtterance(spelled, limit);
         // Each utterance consumes at least one character of the text.
-        if (++count > text.size()) Fail("more utterances than characters", utterance);
-        if (count == 1 && toAudio) Synthesise(utterance);
-        else if (count <= FrontEndUtterances) Analyse(utterance);
+        if (++count > text.size()) Fail("more utterances than characters", spelled);
+        if (count == 1 && toAudio) Synthesise(utterance, spelled);
+        else if (count <= FrontEndUtterances) Analyse(spelled);
     }
     return 0;
 }

@@ -12,8 +12,8 @@ namespace {
 std::vector<std::string> Split(const std::u16string& text, std::size_t first, std::size_t rest) {
     textprep::TUtteranceSplitter splitter(text);
     std::vector<std::string> out;
-    std::string u;
-    while (splitter.Next(out.empty() ? first : rest, u)) out.push_back(u);
+    std::u16string u;
+    while (splitter.Next(out.empty() ? first : rest, u)) out.push_back(textprep::SpellUtterance(u));
     return out;
 }
 
@@ -113,12 +113,13 @@ TEST(TextPrep, AnyInputGivesBoundedSayableUtterances) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Name);
         textprep::TUtteranceSplitter splitter(c.Text);
-        std::string u;
+        std::u16string u;
         std::size_t count = 0, chars = 0;
         bool bounded = true, sayable = true;
         while (splitter.Next(count == 0 ? 64 : 300, u)) {
-            bounded = bounded && u.size() <= (count == 0 ? 64u : 300u);
-            sayable = sayable && IsSayable(u);
+            const std::string spelled = textprep::SpellUtterance(u);
+            bounded = bounded && spelled.size() <= (count == 0 ? 64u : 300u);
+            sayable = sayable && IsSayable(spelled);
             chars += u.size();
             ++count;
             ASSERT_LE(count, c.Text.size()) << "the splitter does not advance";
@@ -167,3 +168,21 @@ TEST(LeadingSilenceTrim, SilenceAloneGivesNothingAndShortSilenceIsKeptWhole) {
 }
 
 }  // namespace
+
+TEST(TextPrep, ParagraphsEndAtBlankLines) {
+    struct {
+        std::u16string In;
+        std::vector<std::u16string> Out;
+    } cases[] = {
+        {u"one\r\n\r\ntwo", {u"one", u"two"}},
+        {u"one\n \t\n\n three lines\nof two\n\n", {u"one", u"three lines\nof two"}},
+        {u"wrapped\nlines\rstay\r\none", {u"wrapped\nlines\rstay\r\none"}},
+        {u"a\u2029\u2029b", {u"a", u"b"}},
+        {u"", {}},
+    };
+    for (const auto& c : cases) {
+        std::vector<std::u16string> out;
+        for (std::size_t at = 0; at < c.In.size();) out.emplace_back(textprep::NextParagraph(c.In, at));
+        EXPECT_EQ(out, c.Out);
+    }
+}
