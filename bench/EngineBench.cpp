@@ -1,8 +1,13 @@
 // Prints the speech engine's figures: time from Speak to the first sample handed to the
 // audio device for texts of several sizes, the cost of Stop and Pause, the synthesis
-// real-time factor and peak memory while speaking a million characters.
+// real-time factor and peak memory while speaking a million characters; first, where the time
+// goes for a sentence.
+//   engine_bench.exe [runs]
+//   engine_bench.exe gaps <folder>     the audio of a few sentences as WAV files, pauses listed
 #include "BenchClock.h"
 #include "FliteVoice.h"
+#include "GapList.h"
+#include "SentenceBreakdown.h"
 #include "SpeechEngine.h"
 
 #include <windows.h>
@@ -73,10 +78,24 @@ TRun TimeToFirstWrite(TSpeechEngine& engine, TTimingListener& listener, const st
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (argc == 3 && std::string(argv[1]) == "gaps") return PrintGapList(argv[2]);
     const int runs = argc > 1 ? std::max(1, atoi(argv[1])) : 11;
+    PrintSentenceBreakdown("The quick brown fox jumps over the lazy sleeping dog.", runs);
     TTimingListener listener;
     TSpeechEngine engine(listener);
     TimeToFirstWrite(engine, listener, TenWords, 2);  // warm up caches and the device
+
+    // The stop that every clipboard change makes before its text, with nothing playing.
+    {
+        std::vector<double> idleStop;
+        for (int i = 0; i < runs; ++i) {
+            Sleep(20);
+            const double t0 = Now();
+            engine.Stop();
+            idleStop.push_back(Now() - t0);
+        }
+        std::printf("Stop with nothing playing (as before every clipboard text): %.2f ms median\n", Median(idleStop));
+    }
 
     std::u16string thousandWords = Repeat(Prose, 6000);
     std::u16string millionProse = Repeat(Prose, 1000000);
