@@ -11,8 +11,10 @@ namespace {
 // Audio kept queued ahead of what is heard: enough to ride over the synthesis of the next
 // utterance, little enough to keep memory flat whatever the length of the text.
 constexpr DWORD AheadMs = 3000;
-// Lead-in kept before the first sound: 20 ms.
-constexpr std::size_t LeadInMs = 20;
+// Lead-in kept before the first sound: what precedes it is flite's silence (under -52 dBFS), so
+// a few milliseconds keep a soft onset whole and start without a click, and every one more is
+// heard as delay.
+constexpr std::size_t LeadInMs = 5;
 // flite's leading silence carries noise up to about 55.
 constexpr int SilenceThreshold = 80;
 // A playing device returns a block every few tens of milliseconds; one that returns none for
@@ -131,7 +133,21 @@ bool TSpeechEngine::CheckDevice() {
     return !FPlayer.Lost();
 }
 
+// Worker thread, before any text: the first synthesis of a process pays for bringing the
+// voice's tables into memory; paid here, the first text (the greeting) is as quick as any.
+// Given up as soon as a text waits.
+void TSpeechEngine::WarmUp() {
+    FVoices.Default().Speak(u"Ready.", [this](const std::int16_t*, std::size_t) {
+        std::lock_guard<std::mutex> lock(FLock);
+        return FQueue.empty() && !FQuit;
+    });
+}
+
 void TSpeechEngine::Run() {
+    // Synthesis must keep ahead of the device and a new text must be heard soon, even while
+    // the program or the machine is busy.
+    SetThreadPriority(GetCurrentThread(), THREAD_PRIORITY_ABOVE_NORMAL);
+    WarmUp();
     for (;;) {
         bool haveText = false;
         TText item;

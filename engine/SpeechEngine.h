@@ -57,6 +57,7 @@ private:
         unsigned Generation;
     };
     void Run();
+    void WarmUp();
     bool SpeakText(const TText& item);
     bool SpeakParagraph(std::u16string_view paragraph, unsigned generation);
     bool WaitForRoom(unsigned generation);

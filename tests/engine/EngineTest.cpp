@@ -35,8 +35,9 @@ TEST(SpeechEngine, SpeaksAudibleSpeechOfAPlausibleLengthWithoutLeadingSilence) {
     int peak = 0;
     for (const auto s : audio) peak = std::max(peak, std::abs(static_cast<int>(s)));
     EXPECT_GT(peak, 3000) << "speech is audible";
-    // flite puts about 200 ms of silence first; the engine keeps a lead-in of 20 ms only.
-    EXPECT_LT(FirstLoud(audio, 80) / SampleRate, 0.025);
+    // flite puts about 200 ms of silence first; the engine keeps a lead-in of 5 ms only.
+    EXPECT_LT(FirstLoud(audio, 80) / SampleRate, 0.008);
+    EXPECT_GT(FirstLoud(audio, 80), 0u) << "it starts in flite's silence, so without a click";
 }
 
 TEST(SpeechEngine, PausesBetweenSentencesStayAndTextHandedWhileSpeakingIsQueued) {
@@ -72,14 +73,14 @@ TEST(SpeechEngine, StopEndsTheSpeechAndTheNextSpeechStartsTrimmedInANewGeneratio
     engine.Speak(u"Again.");
     // The stopped speech tells no "done"; the new one is heard (not paused) and ends.
     ASSERT_TRUE(PumpUntil([&] { return listener.Events() == "S1D1"; }));
-    EXPECT_LT(FirstLoud(listener.Audio(), 80) / SampleRate, 0.025);
+    EXPECT_LT(FirstLoud(listener.Audio(), 80) / SampleRate, 0.008);
 }
 
-TEST(SpeechEngine, AVeryLongSentenceWithoutPunctuationStartsAfterAShortUtterance) {
+TEST(SpeechEngine, AMillionCharactersWithoutPunctuationAreSpokenAndStopped) {
     TRecordingListener listener;
     TSpeechEngine engine(listener);
     std::u16string text;
-    for (int i = 0; i < 1000; ++i) text += u"word ";
+    for (int i = 0; i < 200000; ++i) text += u"word ";
     engine.Speak(text);
     ASSERT_TRUE(PumpUntil([&] { return !listener.Audio().empty(); }));
     engine.Stop();
