@@ -203,7 +203,7 @@ bool TSpeechEngine::SpeakText(const TText& item) {
 
 bool TSpeechEngine::SpeakParagraph(std::u16string_view paragraph, unsigned generation) {
     TVoice& voice = FVoices.VoiceFor(paragraph);
-    textprep::TUtteranceSplitter splitter{std::u16string(paragraph)};
+    textprep::TUtteranceSplitter splitter(paragraph);
     std::u16string utterance;
     std::vector<std::int16_t> trimmed;
     for (;;) {

@@ -187,7 +187,7 @@ std::u16string_view NextParagraph(std::u16string_view text, std::size_t& at) {
 
 std::string SpellUtterance(std::u16string_view utterance) { return Tidy(ToSpeakable(utterance)); }
 
-TUtteranceSplitter::TUtteranceSplitter(std::u16string text) : FText(std::move(text)) {}
+TUtteranceSplitter::TUtteranceSplitter(std::u16string_view text) : FText(text) {}
 
 bool TUtteranceSplitter::Next(std::size_t maxChars, std::u16string& utterance) {
     if (maxChars == 0) maxChars = 1;

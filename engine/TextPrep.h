@@ -25,17 +25,18 @@ std::u16string_view NextParagraph(std::u16string_view text, std::size_t& at);
 // synthesised before the rest has even been looked at. Cuts at the first sentence end, else
 // at the last clause mark that fits, else at the last blank, else hard. Utterances with
 // nothing to say (blanks, punctuation only) are skipped. Lengths are counted in the ASCII
-// spelling, so that an utterance is bounded for every voice.
+// spelling, so that an utterance is bounded for every voice. The text is not copied (it may be
+// millions of characters): it must outlive the splitter.
 class TUtteranceSplitter {
 public:
-    explicit TUtteranceSplitter(std::u16string text);
+    explicit TUtteranceSplitter(std::u16string_view text);
 
     // The next utterance, a piece of the text whose spelling has at most maxChars characters
     // (at least 1); false when none is left.
     bool Next(std::size_t maxChars, std::u16string& utterance);
 
 private:
-    std::u16string FText;
+    std::u16string_view FText;
     std::size_t FPos = 0;
 };
 
