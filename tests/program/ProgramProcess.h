@@ -70,6 +70,7 @@ inline int RunAndWait(const std::string& commandLine) {
     return static_cast<int>(code);
 }
 
+#ifdef LIRRATO_EXE
 class TProgram {
 public:
     explicit TProgram(int showCommand = SW_SHOWNORMAL) {
@@ -114,5 +115,6 @@ private:
     PROCESS_INFORMATION FInfo{};
     BOOL FStarted = FALSE;
 };
+#endif  // LIRRATO_EXE
 
 }  // namespace program_test
