@@ -143,29 +143,39 @@ bool TApplication::HandleMessage() {
     const BOOL result = GetMessageA(&message, nullptr, 0, 0);
     if (result == 0) FTerminated = true;
     if (result <= 0) return false;
-    try {
-        TranslateMessage(&message);
-        DispatchMessageA(&message);
-    } catch (...) {
-        HandleException(this);
-    }
+    ProcessMessage(message);
     return true;
 }
 
-void TApplication::ProcessMessages() {
-    MSG message;
-    while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) {
-        if (message.message == WM_QUIT) {
-            FTerminated = true;
-            return;
-        }
-        try {
-            TranslateMessage(&message);
-            DispatchMessageA(&message);
-        } catch (...) {
-            HandleException(this);
-        }
+void TApplication::ProcessMessage(MSG& message) {
+    bool used = false;
+    try {
+        used = IsKeyMessage(message);
+    } catch (...) {
+        HandleException(this);
+        used = true;
     }
+    if (used) return;
+    // Every window procedure catches at its own boundary: nothing is thrown through here.
+    TranslateMessage(&message);
+    DispatchMessageA(&message);
+}
+
+bool TApplication::IsKeyMessage(const MSG& message) {
+    switch (message.message) {
+    case WM_KEYDOWN:
+    case WM_SYSKEYDOWN:
+    case WM_CHAR:
+    case WM_SYSCHAR: break;
+    default: return false;
+    }
+    // The focused window, or the nearest window above it that is one of our controls.
+    TControl* target = nullptr;
+    for (HWND window = message.hwnd; window && !target;
+         window = (GetWindowLongPtrA(window, GWL_STYLE) & WS_CHILD) ? GetParent(window) : nullptr)
+        target = TControl::FromHandle(window);
+    TForm* form = target ? target->ParentForm() : nullptr;
+    return form && form->PreviewKey(target, message.message, message.wParam);
 }
 
 void TApplication::Terminate() {

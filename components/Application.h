@@ -40,8 +40,10 @@ public:
     void ShowMainForm();
     // One message from the queue (waits for it); false once WM_QUIT arrived.
     bool HandleMessage();
-    // Handles every message already queued without waiting.
-    void ProcessMessages();
+    // Handles one message taken from the queue: a key goes first to the keyboard handling of
+    // the form it is aimed at, before it is translated into characters, and a key used there
+    // goes no further. An error raised there goes to the standard error box.
+    void ProcessMessage(MSG& message);
     // Posts the quit message; the loop ends once the current message is handled.
     void Terminate();
     bool Terminated() const { return FTerminated; }
@@ -79,6 +81,7 @@ public:
 private:
     static LRESULT CALLBACK WndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
     LRESULT Dispatch(UINT message, WPARAM wParam, LPARAM lParam);
+    static bool IsKeyMessage(const MSG& message);
     void DoMinimize();
     void DoRestore();
 

@@ -256,12 +256,6 @@ LRESULT TControl::WndProc(UINT message, WPARAM wParam, LPARAM lParam) {
             return TRUE;
         }
         break;
-    case WM_KEYDOWN:
-    case WM_SYSKEYDOWN:
-    case WM_CHAR:
-    case WM_SYSCHAR:
-        if (TForm* form = ParentForm(); form && form->PreviewKey(this, message, wParam)) return 0;
-        break;
     }
     return DefaultHandler(message, wParam, lParam);
 }

@@ -130,9 +130,10 @@ public:
     virtual bool CanFocus();
     void SetFocus();
     bool Focused() const;
-    // Whether typed characters and the Tab key belong to this control.
+    // Whether typed characters belong to this control, and among them tabs and line breaks.
     virtual bool WantsChars() const { return false; }
     virtual bool WantsTab() const { return false; }
+    virtual bool WantsReturns() const { return false; }
 
     // This control's descendants that can take the focus, in tab order.
     void TabOrderList(std::vector<TWinControl*>& list);

@@ -266,7 +266,9 @@ bool TForm::PreviewKey(TControl* target, UINT message, WPARAM key) {
         return false;
     }
     case WM_CHAR:
-        if (windowed && windowed->WantsChars()) return false;
+        // A tab or a line break (typed, or Ctrl+I, Ctrl+M) that the control does not take.
+        if (windowed && windowed->WantsChars())
+            return (key == '\t' && !windowed->WantsTab()) || (key == '\r' && !windowed->WantsReturns());
         return DialogChar(static_cast<char>(key));
     case WM_SYSCHAR:
         return DialogChar(static_cast<char>(key));

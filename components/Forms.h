@@ -47,8 +47,9 @@ public:
     void RestoreFocus();
     void SelectNext(bool forward);
 
-    // Keyboard handling for a key message aimed at `target`: action shortcuts, Tab, and
-    // mnemonics (with Alt, or alone while the target takes no characters). True when used.
+    // Keyboard handling for a key message aimed at `target`, before it is translated: action
+    // shortcuts, Tab, and mnemonics (with Alt, or alone while the target takes no
+    // characters). True when used; the message then goes no further.
     bool PreviewKey(TControl* target, UINT message, WPARAM key);
     bool IsShortCut(TShortCut shortCut);
     bool DialogChar(char key) override;

@@ -44,12 +44,6 @@ void TMemo::PasteFromClipboard() {
     if (HandleAllocated()) SendMessageA(Handle(), WM_PASTE, 0, 0);
 }
 
-LRESULT TMemo::WndProc(UINT message, WPARAM wParam, LPARAM lParam) {
-    // The key went to the form's keyboard handling; its character must not reach the text.
-    if (message == WM_CHAR && ((wParam == '\t' && !FWantTabs) || (wParam == '\r' && !FWantReturns))) return 0;
-    return TWinControl::WndProc(message, wParam, lParam);
-}
-
 bool TMemo::SetProperty(const std::string& name, const TPropertyValue& value, TReader& reader) {
     if (name == "WordWrap") FWordWrap = value.AsBoolean();
     else if (name == "WantReturns") FWantReturns = value.AsBoolean();

@@ -19,12 +19,12 @@ public:
 
     bool WantsChars() const override { return true; }
     bool WantsTab() const override { return FWantTabs; }
+    bool WantsReturns() const override { return FWantReturns; }
     bool SetProperty(const std::string& name, const TPropertyValue& value, TReader& reader) override;
 
 protected:
     void CreateParams(TCreateParams& params) override;
     void HandleCreated() override;
-    LRESULT WndProc(UINT message, WPARAM wParam, LPARAM lParam) override;
 
 private:
     bool FWordWrap = true;

@@ -52,6 +52,8 @@ TEST_F(KeyboardTest, EnterBreaksTheLineAndTabMovesTheFocus) {
     TypeAndSettle({'B'});
     EXPECT_EQ(FForm->memoContent->Text(), "a\r\nb");
 
+    TypeAndSettle({VK_CONTROL, 'I'});  // the tab character, which the editor never takes
+    EXPECT_EQ(FForm->memoContent->Text(), "a\r\nb");
     TypeAndSettle({VK_TAB});
     EXPECT_EQ(GetFocus(), FForm->cbClipboard->Handle());
     EXPECT_EQ(FForm->memoContent->Text(), "a\r\nb");
@@ -93,6 +95,32 @@ TEST_F(KeyboardTest, ShortcutsAndMnemonics) {
         EXPECT_EQ(FForm->memoContent->Text(), c.EditorText);
     }
     EXPECT_FALSE(FForm->actClipboard->Checked());
+}
+
+TEST_F(KeyboardTest, AShortcutActsOnceAndItsKeyNeverReachesTheEditor) {
+    // Each shortcut is on a key the editor would act on too: undo, or a typed letter.
+    const struct {
+        const char* What;
+        TShortCut ShortCut;
+        std::vector<WORD> Keys;
+    } cases[] = {
+        {"Ctrl+Z", scCtrl | 'Z', {VK_CONTROL, 'Z'}},
+        {"a letter alone", 'Q', {'Q'}},
+    };
+    auto* action = new TAction(FForm);
+    int runs = 0;
+    action->OnExecute = [&](TObject*) { ++runs; };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.What);
+        action->SetShortCut(c.ShortCut);
+        runs = 0;
+        FForm->memoContent->Clear();
+        FForm->memoContent->SetFocus();
+        TypeAndSettle({'A'});  // something the editor could undo
+        TypeAndSettle(c.Keys);
+        EXPECT_EQ(runs, 1);
+        EXPECT_EQ(FForm->memoContent->Text(), "a");
+    }
 }
 
 TEST_F(KeyboardTest, ShortcutOfADisabledActionDoesNothing) {

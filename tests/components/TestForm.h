@@ -8,6 +8,7 @@
 
 #include "AppEvnts.h"
 #include "Application.h"
+#include "ApplicationLoop.h"
 #include "Buttons.h"
 #include "Forms.h"
 #include "Menus.h"
@@ -210,6 +211,7 @@ protected:
         return form;
     }
 
+    testing_support::ApplicationLoop FLoop;
     std::unique_ptr<TApplication> FApplication;
 };
 

@@ -25,6 +25,7 @@
 #include <string>
 
 #include "Application.h"
+#include "ApplicationLoop.h"
 #include "MainForm.h"
 #include "MessageBoxWatcher.h"
 #include "TtsDouble.h"
@@ -122,6 +123,7 @@ protected:
     }
 
 private:
+    testing_support::ApplicationLoop FLoop;
     std::unique_ptr<TApplication> FApplication;
     std::unique_ptr<tts_double::TtsDouble> FDouble;
     std::unique_ptr<testing_support::MessageBoxWatcher> FErrorBoxes;

@@ -7,9 +7,17 @@
 
 namespace testing_support {
 
+// How a pumped message is handled when set: a test that owns an application object hands
+// each message to the application's own loop step (ApplicationLoop.h), as the program does.
+inline void (*GMessageStep)(MSG&) = nullptr;
+
 inline void PumpMessages() {
     MSG msg;
     while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+        if (GMessageStep) {
+            GMessageStep(msg);
+            continue;
+        }
         TranslateMessage(&msg);
         DispatchMessageA(&msg);
     }
