@@ -38,24 +38,22 @@ private:
         return GetDlgItem(dialog, edt1);
     }
 
+    static BOOL CALLBACK FindDialogIn(HWND window, LPARAM data) {
+        DWORD process = 0;
+        GetWindowThreadProcessId(window, &process);
+        char className[16] = {};
+        GetClassNameA(window, className, sizeof className);
+        if (process != GetCurrentProcessId() || std::string(className) != "#32770" || !IsWindowVisible(window) ||
+            !NameBox(window))
+            return TRUE;
+        *reinterpret_cast<HWND*>(data) = window;
+        return FALSE;
+    }
+
     static HWND FindDialog() {
-        struct Search {
-            HWND Found = nullptr;
-        } search;
-        EnumWindows(
-            [](HWND window, LPARAM data) -> BOOL {
-                DWORD process = 0;
-                GetWindowThreadProcessId(window, &process);
-                char className[16] = {};
-                GetClassNameA(window, className, sizeof className);
-                if (process != GetCurrentProcessId() || std::string(className) != "#32770" ||
-                    !IsWindowVisible(window) || !NameBox(window))
-                    return TRUE;
-                reinterpret_cast<Search*>(data)->Found = window;
-                return FALSE;
-            },
-            reinterpret_cast<LPARAM>(&search));
-        return search.Found;
+        HWND found = nullptr;
+        EnumWindows(FindDialogIn, reinterpret_cast<LPARAM>(&found));
+        return found;
     }
 
     void Run() {

@@ -27,25 +27,27 @@ inline std::string TextOf(HWND window) {
     return text;
 }
 
+struct TProcessWindowSearch {
+    DWORD ProcessId;
+    const std::string* ClassName;
+    const std::string* Title;
+    HWND Found;
+};
+
+inline BOOL CALLBACK FindProcessWindowIn(HWND window, LPARAM data) {
+    auto* s = reinterpret_cast<TProcessWindowSearch*>(data);
+    DWORD owner = 0;
+    GetWindowThreadProcessId(window, &owner);
+    if (owner != s->ProcessId || ClassOf(window) != *s->ClassName) return TRUE;
+    if (!s->Title->empty() && TextOf(window) != *s->Title) return TRUE;
+    s->Found = window;
+    return FALSE;
+}
+
 // The first top-level window of the process with that class (and title, when given).
 inline HWND FindProcessWindow(DWORD processId, const std::string& className, const std::string& title = "") {
-    struct Search {
-        DWORD ProcessId;
-        const std::string* ClassName;
-        const std::string* Title;
-        HWND Found;
-    } search{processId, &className, &title, nullptr};
-    EnumWindows(
-        [](HWND window, LPARAM data) -> BOOL {
-            auto* s = reinterpret_cast<Search*>(data);
-            DWORD owner = 0;
-            GetWindowThreadProcessId(window, &owner);
-            if (owner != s->ProcessId || ClassOf(window) != *s->ClassName) return TRUE;
-            if (!s->Title->empty() && TextOf(window) != *s->Title) return TRUE;
-            s->Found = window;
-            return FALSE;
-        },
-        reinterpret_cast<LPARAM>(&search));
+    TProcessWindowSearch search{processId, &className, &title, nullptr};
+    EnumWindows(FindProcessWindowIn, reinterpret_cast<LPARAM>(&search));
     return search.Found;
 }
 

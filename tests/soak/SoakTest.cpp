@@ -56,16 +56,15 @@ std::string Describe(const TCounts& c) {
            std::to_string(c.PrivateBytes / 1024) + " KB";
 }
 
+BOOL CALLBACK FindEditorIn(HWND window, LPARAM data) {
+    if (ClassOf(window) != "Edit") return TRUE;
+    *reinterpret_cast<HWND*>(data) = window;
+    return FALSE;
+}
+
 HWND FindEditor(HWND form) {
     HWND found = nullptr;
-    EnumChildWindows(
-        form,
-        [](HWND window, LPARAM data) -> BOOL {
-            if (ClassOf(window) != "Edit") return TRUE;
-            *reinterpret_cast<HWND*>(data) = window;
-            return FALSE;
-        },
-        reinterpret_cast<LPARAM>(&found));
+    EnumChildWindows(form, FindEditorIn, reinterpret_cast<LPARAM>(&found));
     return found;
 }
 

@@ -96,21 +96,8 @@ protected:
     // The child window of the main window whose text is `caption` (null when there is none),
     // as a screen reader or a test driver finds it.
     HWND FindControl(const std::string& caption) const {
-        struct Search {
-            const std::string* Caption;
-            HWND Found;
-        } search{&caption, nullptr};
-        EnumChildWindows(
-            FForm->Handle(),
-            [](HWND child, LPARAM data) -> BOOL {
-                auto* s = reinterpret_cast<Search*>(data);
-                char text[256] = {};
-                GetWindowTextA(child, text, sizeof text);
-                if (*s->Caption != text) return TRUE;
-                s->Found = child;
-                return FALSE;
-            },
-            reinterpret_cast<LPARAM>(&search));
+        TControlSearch search{&caption, nullptr};
+        EnumChildWindows(FForm->Handle(), FindControlIn, reinterpret_cast<LPARAM>(&search));
         return search.Found;
     }
 
@@ -123,6 +110,20 @@ protected:
     }
 
 private:
+    struct TControlSearch {
+        const std::string* Caption;
+        HWND Found;
+    };
+
+    static BOOL CALLBACK FindControlIn(HWND child, LPARAM data) {
+        auto* s = reinterpret_cast<TControlSearch*>(data);
+        char text[256] = {};
+        GetWindowTextA(child, text, sizeof text);
+        if (*s->Caption != text) return TRUE;
+        s->Found = child;
+        return FALSE;
+    }
+
     testing_support::ApplicationLoop FLoop;
     std::unique_ptr<TApplication> FApplication;
     std::unique_ptr<tts_double::TtsDouble> FDouble;

@@ -18,24 +18,29 @@ struct TProcessCounts {
     SIZE_T PrivateBytes = 0;
 };
 
+struct TWindowCount {
+    DWORD ProcessId;
+    int Windows;
+};
+
+inline BOOL CALLBACK CountChildWindow(HWND, LPARAM data) {
+    ++*reinterpret_cast<int*>(data);
+    return TRUE;
+}
+
+inline BOOL CALLBACK CountProcessWindow(HWND window, LPARAM data) {
+    auto* c = reinterpret_cast<TWindowCount*>(data);
+    DWORD owner = 0;
+    GetWindowThreadProcessId(window, &owner);
+    if (owner != c->ProcessId) return TRUE;
+    ++c->Windows;
+    EnumChildWindows(window, CountChildWindow, reinterpret_cast<LPARAM>(&c->Windows));
+    return TRUE;
+}
+
 inline int CountWindows(DWORD processId) {
-    struct Count {
-        DWORD ProcessId;
-        int Windows;
-    } count{processId, 0};
-    EnumWindows(
-        [](HWND window, LPARAM data) -> BOOL {
-            auto* c = reinterpret_cast<Count*>(data);
-            DWORD owner = 0;
-            GetWindowThreadProcessId(window, &owner);
-            if (owner != c->ProcessId) return TRUE;
-            ++c->Windows;
-            EnumChildWindows(
-                window, [](HWND, LPARAM d) -> BOOL { return ++*reinterpret_cast<int*>(d), TRUE; },
-                reinterpret_cast<LPARAM>(&c->Windows));
-            return TRUE;
-        },
-        reinterpret_cast<LPARAM>(&count));
+    TWindowCount count{processId, 0};
+    EnumWindows(CountProcessWindow, reinterpret_cast<LPARAM>(&count));
     return count.Windows;
 }
 
