@@ -7,49 +7,32 @@
 #include <windows.h>
 
 #include <cstdlib>
-#include <cstring>
 #include <fstream>
 #include <iterator>
 #include <string>
 
+#include "ClipboardPut.h"
+
 namespace {
 
-HGLOBAL Global(const void* data, size_t bytes) {
-    HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, bytes);
-    if (!memory) return nullptr;
-    std::memcpy(GlobalLock(memory), data, bytes);
-    GlobalUnlock(memory);
-    return memory;
-}
+using testing_support::GlobalCopy;
+using testing_support::PutOnClipboard;
+using testing_support::PutTextOnClipboard;
 
-// Replaces the clipboard's content by one format; the program may hold it for a moment.
-bool Put(UINT format, HANDLE data) {
-    const DWORD start = GetTickCount();
-    while (!OpenClipboard(nullptr)) {
-        if (GetTickCount() - start > 20000) return false;
-        Sleep(1);
-    }
-    EmptyClipboard();
-    const bool set = SetClipboardData(format, data) != nullptr;
-    CloseClipboard();
-    if (!set && format != CF_BITMAP) GlobalFree(data);
-    return set;
-}
-
-bool PutText(const std::string& text) { return Put(CF_TEXT, Global(text.c_str(), text.size() + 1)); }
+bool PutText(const std::string& text) { return PutTextOnClipboard(text); }
 
 bool PutUnicode(const std::string& utf8) {
     const int n = MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), nullptr, 0);
     std::wstring text(static_cast<size_t>(n), L'\0');
     MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), text.data(), n);
-    return Put(CF_UNICODETEXT, Global(text.c_str(), (text.size() + 1) * sizeof(wchar_t)));
+    return PutOnClipboard(CF_UNICODETEXT, GlobalCopy(text.c_str(), (text.size() + 1) * sizeof(wchar_t)));
 }
 
 bool PutBitmap() {
     HDC screen = GetDC(nullptr);
     HBITMAP picture = CreateCompatibleBitmap(screen, 16, 16);
     ReleaseDC(nullptr, screen);
-    return picture && Put(CF_BITMAP, picture);
+    return PutOnClipboard(CF_BITMAP, picture);
 }
 
 std::string ReadFile(const char* path) {

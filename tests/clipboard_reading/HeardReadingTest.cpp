@@ -4,10 +4,12 @@
 
 #include "MonitorRecorder.h"
 #include "ReadingFixture.h"
+#include "SoundServer.h"
 
 namespace clipboard_reading_test {
 namespace {
 
+using program_test::LoudestOver;
 using program_test::TMonitorRecorder;
 
 constexpr int KHeard = 1000;  // flite's speech peaks far above this
@@ -24,14 +26,6 @@ protected:
     void SetUp() override {
         ReadingTest::SetUp();
         Double().Revoke();  // the real engine, as the program creates it
-    }
-
-    // Records for `tenths` tenths of a second from now; the loudest sample (-1: no device).
-    static int LoudestOver(int tenths) {
-        TMonitorRecorder recorder;
-        if (!recorder.Start()) return -1;
-        if (!PumpUntil([&] { return recorder.Poll() >= tenths; })) return -1;
-        return recorder.Peak();
     }
 };
 
@@ -62,6 +56,7 @@ TEST_F(HeardReadingTest, ACopyMadeWhileALongTextIsSpokenIsHeardInsteadOfIt) {
     EXPECT_TRUE(PumpUntil([&] { return shortSpeech.Peak() > KHeard; })) << "the copied text is heard";
     // ...which ends within seconds, where the long text would have gone on for minutes.
     ASSERT_TRUE(PumpUntil([&] { return form.tts->SpeakingFlag() == 0; }, 60000));
+    ASSERT_TRUE(PumpUntil([] { return testing_support::SinkQuiet(); }));
     const int afterwards = LoudestOver(10);
     EXPECT_GE(afterwards, 0);
     EXPECT_LT(afterwards, KSilent);

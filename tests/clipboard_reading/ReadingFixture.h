@@ -11,6 +11,7 @@
 
 #include "ClipboardFixture.h"
 #include "MainFormFixture.h"
+#include "RunFolder.h"
 
 namespace clipboard_reading_test {
 
@@ -60,8 +61,7 @@ protected:
 
     // A file for the copier, removed after the test.
     std::string FileWith(const std::string& bytes) {
-        const std::string name = "Z:\\tmp\\lirrato-reading-" + std::to_string(GetCurrentProcessId()) + "-" +
-                                 std::to_string(FFiles.size()) + ".txt";
+        const std::string name = testing_support::WindowsName(testing_support::NewRunFile());
         HANDLE file = CreateFileA(name.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
         DWORD written = 0;
         WriteFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr);
@@ -75,8 +75,9 @@ protected:
     void CopyPicture() { ASSERT_EQ(RunCopier("bitmap"), 0u); }
     // xclip's copy arrives some time after it started, possibly twice.
     void CopyWithXclip(const std::string& text) {
-        const std::string unixFile = "/tmp/lirrato-reading-xclip-" + std::to_string(GetCurrentProcessId()) + ".txt";
-        FFiles.push_back("Z:" + unixFile);
+        const std::string unixFile = testing_support::NewRunFile();
+        ASSERT_FALSE(unixFile.empty());
+        FFiles.push_back(testing_support::WindowsName(unixFile));
         CopyTextWithXclip(text, unixFile);
     }
 
@@ -114,21 +115,5 @@ protected:
 private:
     std::vector<std::string> FFiles;
 };
-
-// What the editor (8-bit, the ANSI code page) makes of UTF-16 text, and what it then hands on.
-inline std::string Ansi(const std::wstring& text) {
-    const int n = WideCharToMultiByte(CP_ACP, 0, text.c_str(), -1, nullptr, 0, nullptr, nullptr);
-    std::string bytes(static_cast<size_t>(n), '\0');
-    WideCharToMultiByte(CP_ACP, 0, text.c_str(), -1, bytes.data(), n, nullptr, nullptr);
-    bytes.resize(static_cast<size_t>(n - 1));
-    return bytes;
-}
-inline std::wstring FromAnsi(const std::string& bytes) {
-    const int n = MultiByteToWideChar(CP_ACP, 0, bytes.c_str(), -1, nullptr, 0);
-    std::wstring text(static_cast<size_t>(n), L'\0');
-    MultiByteToWideChar(CP_ACP, 0, bytes.c_str(), -1, text.data(), n);
-    text.resize(static_cast<size_t>(n - 1));
-    return text;
-}
 
 }  // namespace clipboard_reading_test

@@ -55,13 +55,16 @@ std::string Utf8(const std::wstring& text) {
     return bytes;
 }
 
+// ASCII text: the same in the editor and, widened, at the engine.
 TCopyCase Spoken(const char* name, TCopy how, const std::string& text) {
-    return {name, how, text, text, {L"StopSpeech", L"SpeakText:" + FromAnsi(text)}};
+    return {name, how, text, text, {L"StopSpeech", L"SpeakText:" + std::wstring(text.begin(), text.end())}};
 }
 
-TCopyCase UnicodeCopy(const char* name, const std::wstring& text) {
-    const std::string inEditor = Ansi(text);
-    return {name, TCopy::Unicode, Utf8(text), inEditor, {L"StopSpeech", L"SpeakText:" + FromAnsi(inEditor)}};
+// Unicode on the clipboard, its code page 1252 bytes in the editor (written out here, not
+// converted), and the text the engine is handed.
+TCopyCase UnicodeCopy(const char* name, const std::wstring& copied, const std::string& inEditor,
+                      const std::wstring& spoken) {
+    return {name, TCopy::Unicode, Utf8(copied), inEditor, {L"StopSpeech", L"SpeakText:" + spoken}};
 }
 
 std::vector<TCopyCase> CopyCases() {
@@ -70,8 +73,9 @@ std::vector<TCopyCase> CopyCases() {
         Spoken("LinesExactly", TCopy::Text, "first line\r\nsecond line\r\n\r\nlast"),
         Spoken("BlanksOnlyAreSpoken", TCopy::Text, "   \t  "),
         Spoken("LineBreaksOnlyAreSpoken", TCopy::Text, "\r\n\r\n"),
-        UnicodeCopy("UnicodeOnlyArrivesAsAnsiText", L"Gr\u00fc\u00dfe aus K\u00f6ln"),
-        UnicodeCopy("CharactersTheCodePageLacks", L"arrow \u2192 and \u4e2d"),
+        UnicodeCopy("UnicodeOnlyArrivesAsAnsiText", L"Gr\u00fc\u00dfe aus K\u00f6ln", "Gr\xfc\xdf" "e aus K\xf6" "ln",
+                    L"Gr\u00fc\u00dfe aus K\u00f6ln"),
+        UnicodeCopy("CharactersTheCodePageLacks", L"arrow \u2192 and \u4e2d", "arrow ? and ?", L"arrow ? and ?"),
         {"PictureOnlyEmptiesAndSpeaksNothing", TCopy::Picture, "", "", {L"StopSpeech"}},
         Spoken("NativeLinuxProgram", TCopy::Xclip, "copied by xclip"),
     };
@@ -83,6 +87,7 @@ class CopyTest : public ReadingTest, public testing::WithParamInterface<TCopyCas
 // clipboard's text, stops speech and hands the whole text on.
 TEST_P(CopyTest, ReplacesTheEditorStopsAndSpeaks) {
     const TCopyCase& c = GetParam();
+    ASSERT_EQ(GetACP(), 1252u) << "the cases' bytes are those of code page 1252";
     TformMain& form = OpenAndForgetGreeting();
     CopyAsText("the text before");
     SwitchMonitoring(true);

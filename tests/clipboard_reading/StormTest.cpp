@@ -4,7 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <cwchar>
+#include <vector>
 
 #include "ProcessCounts.h"
 #include "ReadingFixture.h"
@@ -46,8 +49,21 @@ TEST_F(ReadingTest, AThousandCopiesAsFastAsPossible) {
     const size_t reads = Count(L"StopSpeech");
     std::printf("[ storm    ] %d copies: %zu read by the window, %d reached the viewer after it\n", KCopies, reads,
                 burstDraws);
-    EXPECT_GE(reads, 1u);
     EXPECT_LE(reads, static_cast<size_t>(KCopies));
+    // What is spoken is a whole copy, and no reading goes back to an older copy than the one
+    // before it (two readings of one copy are fine: a notification can find a newer text; a
+    // reading between the copier's emptying and filling the clipboard speaks nothing).
+    std::vector<int> spoken;
+    size_t speakCalls = 0;
+    for (const std::wstring& call : EngineCalls()) {
+        if (call.rfind(L"SpeakText:", 0) != 0) continue;
+        ++speakCalls;
+        int n = 0;
+        if (std::swscanf(call.c_str(), L"SpeakText:copy %d of 1000", &n) == 1) spoken.push_back(n);
+    }
+    EXPECT_EQ(spoken.size(), speakCalls) << "a text spoken that was never copied";
+    EXPECT_LE(speakCalls, reads);
+    EXPECT_TRUE(std::is_sorted(spoken.begin(), spoken.end()));
     EXPECT_LE(burstDraws, KCopies);
 
     for (int i = 1; i <= 5; ++i) {

@@ -91,13 +91,14 @@ TEST_F(SpyTest, OtherMessagesGetTheDefaultAnswer) {
 TEST_F(SpyTest, CopyByNativeLinuxProgramReachesOnChange) {
     CountingSpy a;
     a.Join();
-    const std::string file = "/tmp/lirrato-spy-xclip-" + std::to_string(GetCurrentProcessId()) + ".txt";
+    const std::string file = testing_support::NewRunFile();
+    ASSERT_FALSE(file.empty());
     const std::string text = "copied by xclip " + std::to_string(GetTickCount());
     CopyTextWithXclip(text, file);
     // Such a copy may arrive twice under Wine.
     EXPECT_TRUE(PumpUntil([&] { return a.changes >= 2; }));
     EXPECT_TRUE(PumpUntil([&] { return ClipboardText() == text; })) << ClipboardText();
-    DeleteFileA(("Z:" + file).c_str());
+    DeleteFileA(testing_support::WindowsName(file).c_str());
 }
 
 TEST_P(SpyChainTest, ActivateTwiceJoinsOnce) {

@@ -9,6 +9,8 @@
 #include <string>
 
 #include "Application.h"
+#include "ClipboardPut.h"
+#include "RunFolder.h"
 #include "Wait.h"
 
 inline const char kAppTitle[] = "Lirrato spy test";
@@ -20,22 +22,37 @@ protected:
         FApplication->SetTitle(kAppTitle);
     }
     static void TearDownTestSuite() { FApplication.reset(); }
-    void SetUp() override { ASSERT_EQ(GetClipboardViewer(), nullptr) << "the chain is not empty"; }
+    // A viewer left by an earlier test's helper process may take a moment to leave; one that
+    // stays is named, so that the failure says whose it is.
+    void SetUp() override {
+        testing_support::PumpUntil([] { return GetClipboardViewer() == nullptr; }, 10000);
+        const HWND viewer = GetClipboardViewer();
+        ASSERT_EQ(viewer, nullptr) << "the chain is not empty: " << DescribeWindow(viewer);
+    }
+    static std::string DescribeWindow(HWND window) {
+        DWORD process = 0;
+        const DWORD thread = GetWindowThreadProcessId(window, &process);
+        char className[128] = {}, title[128] = {};
+        GetClassNameA(window, className, sizeof className);
+        GetWindowTextA(window, title, sizeof title);
+        std::string image = "?";
+        if (HANDLE handle = OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, process)) {
+            char path[MAX_PATH] = {};
+            DWORD size = MAX_PATH;
+            if (QueryFullProcessImageNameA(handle, 0, path, &size)) image = path;
+            CloseHandle(handle);
+        }
+        return "window of class \"" + std::string(className) + "\" titled \"" + title + "\", thread " +
+               std::to_string(thread) + " of process " + std::to_string(process) + " (" + image + ")" +
+               (process == GetCurrentProcessId() ? ", this one" : "");
+    }
 
 private:
     static inline std::unique_ptr<TApplication> FApplication;
 };
 
 // A copy made by this (Windows) process.
-inline void CopyText(const std::string& text) {
-    ASSERT_TRUE(testing_support::PumpUntil([] { return OpenClipboard(nullptr) != FALSE; }));
-    EmptyClipboard();
-    HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, text.size() + 1);
-    memcpy(GlobalLock(memory), text.c_str(), text.size() + 1);
-    GlobalUnlock(memory);
-    if (!SetClipboardData(CF_TEXT, memory)) GlobalFree(memory);
-    CloseClipboard();
-}
+inline void CopyText(const std::string& text) { ASSERT_TRUE(testing_support::PutTextOnClipboard(text)); }
 
 inline std::string ClipboardText() {
     std::string text;
@@ -49,7 +66,7 @@ inline std::string ClipboardText() {
 }
 
 // A copy made by the native Linux program xclip. Wine starts Unix programs given by their
-// Unix path; the text goes through a file under /tmp (drive Z: is the Unix root).
+// Unix path; the text goes through a file (testing_support::NewRunFile; drive Z: is the Unix root).
 // `unixFile` must stay until the copy has arrived.
 inline void CopyTextWithXclip(const std::string& text, const std::string& unixFile) {
     const std::string windowsName = "Z:" + unixFile;

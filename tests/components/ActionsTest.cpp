@@ -1,6 +1,8 @@
 // Actions and the controls and menu items bound to them.
 #include <functional>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "TestForm.h"
 
@@ -12,6 +14,27 @@ struct BindingCase {
     const char* OwnCaption;
     const char* ShownAfterBinding;
     const char* ShownAfterActionChange;
+};
+
+// A client that writes every state pushed to it into a log that outlives it.
+class TRecordingClient : public TActionClient {
+public:
+    explicit TRecordingClient(std::vector<std::string>& log) : FLog(log) {}
+    const std::string& Caption() const override { return FCaption; }
+    void SetCaption(const std::string& caption) override {
+        FCaption = caption;
+        FLog.push_back("caption " + caption);
+    }
+    void SetEnabled(bool enabled) override { FLog.push_back(enabled ? "enabled" : "disabled"); }
+    void SetVisible(bool visible) override { FLog.push_back(visible ? "visible" : "hidden"); }
+    void SetHint(const std::string& hint) override { FLog.push_back("hint " + hint); }
+
+protected:
+    bool ClientLoading() const override { return false; }
+
+private:
+    std::vector<std::string>& FLog;
+    std::string FCaption;
 };
 
 std::unique_ptr<TComponent> MakeClient(const std::string& kind, TActionClient*& client) {
@@ -98,13 +121,20 @@ TEST(ActionBinding, DestroyingEitherSideUnbinds) {
     action.reset();
     EXPECT_EQ(button.Action(), nullptr);
 
+    // A client gone first: had the action kept it, the next change would call into a
+    // destroyed object (its methods are pure there) instead of leaving the log alone.
     TAction other(nullptr);
+    std::vector<std::string> log;
     {
-        TMenuItem item(nullptr);
-        item.SetAction(&other);
+        TRecordingClient client(log);
+        client.SetAction(&other);
+        log.clear();
+        other.SetCaption("while bound");
+        EXPECT_EQ(log, std::vector<std::string>{"caption while bound"});
     }
-    other.SetCaption("after the item went");  // must not reach the destroyed item
-    SUCCEED();
+    other.SetCaption("after the client went");
+    other.SetEnabled(false);
+    EXPECT_EQ(log, std::vector<std::string>{"caption while bound"});
 }
 
 struct ExecuteCase {

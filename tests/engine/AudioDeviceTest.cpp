@@ -5,6 +5,8 @@
 // that it gets its own PULSE_SERVER.
 #include "ErrorInfo.h"
 #include "RecordingListener.h"
+#include "RunFolder.h"
+#include "SoundServer.h"
 #include "SpeechEngine.h"
 #include "Wait.h"
 #include "speech/TtsContract.h"
@@ -20,21 +22,12 @@
 namespace {
 
 using testing_support::PumpUntil;
+using testing_support::RunUnixProgram;
+using testing_support::SinkHasAPausedStream;
+using testing_support::SinkHasAStream;
 
 constexpr const char* ChildVariable = "LIRRATO_AUDIO_DEVICE_CHILD";
 constexpr const char* NoServer = "none";
-
-// Runs a Unix program and returns its exit status, or -1 when not under Wine.
-int RunUnix(std::vector<std::string> args) {
-    using TUnixSpawn = LONG(WINAPI*)(char* const argv[], int wait);
-    const auto spawn =
-        reinterpret_cast<TUnixSpawn>(reinterpret_cast<void*>(GetProcAddress(GetModuleHandleW(L"ntdll.dll"), "__wine_unix_spawnvp")));
-    if (!spawn) return -1;
-    std::vector<char*> argv;
-    for (auto& a : args) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    return static_cast<int>(spawn(argv.data(), 1));
-}
 
 std::string Variable(const char* name) {
     const char* value = std::getenv(name);
@@ -53,10 +46,21 @@ int RunChild(const std::string& testName, const std::string& role, std::vector<s
                                  std::string(ChildVariable) + "=" + role, loader, std::string(TEST_EXE_UNIX_PATH),
                                  "--gtest_filter=" + testName})
         args.push_back(a);
-    return RunUnix(std::move(args));
+    return RunUnixProgram(std::move(args));
 }
 
-std::string PrivateServerFolder() { return "/tmp/lirrato-audio-device-" + std::to_string(GetCurrentProcessId()); }
+// A folder name of its own in the run's folder, for the private server's socket and state.
+class TPrivateServerFolder {
+public:
+    TPrivateServerFolder() : FPlaceholder(testing_support::NewRunFile()) {}
+    ~TPrivateServerFolder() { DeleteFileA(testing_support::WindowsName(FPlaceholder).c_str()); }
+    TPrivateServerFolder(const TPrivateServerFolder&) = delete;
+    TPrivateServerFolder& operator=(const TPrivateServerFolder&) = delete;
+    std::string Name() const { return FPlaceholder + ".pulse"; }
+
+private:
+    std::string FPlaceholder;  // keeps the name taken
+};
 
 std::u16string LongText() {
     std::u16string text;
@@ -66,7 +70,9 @@ std::u16string LongText() {
 
 TEST(AudioDevice, SpeechEndsWithDoneWhenTheSoundServerGoesAway) {
     if (!ChildRole().empty()) GTEST_SKIP() << "parent only";
-    const std::string folder = PrivateServerFolder();
+    const TPrivateServerFolder server;
+    const std::string folder = server.Name();
+    ASSERT_NE(folder, ".pulse");
     EXPECT_EQ(RunChild("AudioDeviceChild.SoundServerGoesAway", folder,
                        {PRIVATE_PULSE_UNIX_PATH, "run", folder}),
               0);
@@ -79,7 +85,7 @@ TEST(AudioDeviceChild, SoundServerGoesAway) {
     TSpeechEngine engine(listener);
     engine.Speak(LongText());
     ASSERT_TRUE(PumpUntil([&] { return listener.Events() == "S0"; })) << listener.Events();
-    ASSERT_EQ(RunUnix({PRIVATE_PULSE_UNIX_PATH, "kill", folder}), 0);
+    ASSERT_EQ(RunUnixProgram({PRIVATE_PULSE_UNIX_PATH, "kill", folder}), 0);
 
     EXPECT_TRUE(PumpUntil([&] { return listener.Events() == "S0D0"; }, 60000)) << listener.Events();
     // With the server still gone, more text is refused with the reason; the engine stays usable.
@@ -93,13 +99,11 @@ TEST(AudioDeviceChild, SoundServerGoesAway) {
     EXPECT_EQ(listener.Events(), "S0D0");
 }
 
-// The engine's streams on the test's own sound server, as the server lists them.
-bool ServerHasAStream() { return RunUnix({"sh", "-c", "pactl list short sink-inputs | grep -q ."}) == 0; }
-bool ServerHasAPausedStream() { return RunUnix({"sh", "-c", "pactl list sink-inputs | grep -q 'Corked: yes'"}) == 0; }
-
 TEST(AudioDevice, TheDeviceIsGivenBackWhileIdleAndTakenAgainForTheNextSpeech) {
     if (!ChildRole().empty()) GTEST_SKIP() << "parent only";
-    const std::string folder = PrivateServerFolder();
+    const TPrivateServerFolder server;
+    const std::string folder = server.Name();
+    ASSERT_NE(folder, ".pulse");
     EXPECT_EQ(RunChild("AudioDeviceChild.DeviceGivenBackWhileIdle", folder, {PRIVATE_PULSE_UNIX_PATH, "run", folder}),
               0);
 }
@@ -111,22 +115,22 @@ TEST(AudioDeviceChild, DeviceGivenBackWhileIdle) {
     TSpeechEngine engine(listener);
     engine.Speak(u"Short.");
     ASSERT_TRUE(PumpUntil([&] { return listener.Events() == "S0D0"; }, 60000)) << listener.Events();
-    EXPECT_TRUE(PumpUntil([] { return !ServerHasAStream(); }, 60000)) << "the device is still held while idle";
+    EXPECT_TRUE(PumpUntil([] { return !SinkHasAStream(); }, 60000)) << "the device is still held while idle";
 
     // Taken again for the next speech, which is heard to its end.
     listener.Clear();
     engine.Speak(u"Spoken again after a rest.");
-    EXPECT_TRUE(ServerHasAStream());
+    EXPECT_TRUE(SinkHasAStream());
     ASSERT_TRUE(PumpUntil([&] { return listener.Events() == "S0D0"; }, 60000)) << listener.Events();
     EXPECT_GT(listener.Audio().size(), 16000u / 2);
-    ASSERT_TRUE(PumpUntil([] { return !ServerHasAStream(); }, 60000));
+    ASSERT_TRUE(PumpUntil([] { return !SinkHasAStream(); }, 60000));
 
     // Paused while the device is closed: the device opened for the next text starts paused.
     listener.Clear();
     engine.Pause();
     engine.Speak(u"This text waits for the pause to end. It has a second sentence as well.");
     ASSERT_TRUE(PumpUntil([&] { return listener.Events() == "S0"; }, 60000)) << listener.Events();
-    ASSERT_TRUE(PumpUntil([] { return ServerHasAPausedStream(); }, 60000));
+    ASSERT_TRUE(PumpUntil([] { return SinkHasAPausedStream(); }, 60000));
     EXPECT_EQ(listener.Events(), "S0");
     engine.Resume();
     EXPECT_TRUE(PumpUntil([&] { return listener.Events() == "S0D0"; }, 60000)) << listener.Events();

@@ -1,5 +1,6 @@
 // The registered control, reached as a host reaches it: by class id, through COM.
 #include "ErrorInfo.h"
+#include "SoundServer.h"
 #include "Wait.h"
 #include "speech/TtsContract.h"
 
@@ -16,12 +17,14 @@
 namespace {
 
 using testing_support::PumpUntil;
+using testing_support::SinkQuiet;
 
 // An event sink that notes each event's dispid and the thread it came on.
 class TSink : public IDispatch {
 public:
     std::vector<DISPID> Events;
     std::vector<DWORD> Threads;
+    std::vector<DWORD> Ticks;  // when each arrived
     std::function<void(DISPID)> OnEvent;
 
     HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** out) override {
@@ -43,6 +46,7 @@ public:
         EXPECT_EQ(params->cArgs, 0u);
         Events.push_back(id);
         Threads.push_back(GetCurrentThreadId());
+        Ticks.push_back(GetTickCount());
         if (OnEvent) OnEvent(id);
         return S_OK;
     }
@@ -122,6 +126,17 @@ protected:
     bool WaitForEvents(std::size_t n, DWORD limitMs = 30000) {
         return PumpUntil([&] { return FSink.Events.size() >= n; }, limitMs);
     }
+    // Everything handed to the device so far has been heard or thrown away: from here on,
+    // a late event could only come from the engine itself.
+    bool WaitUntilQuiet() {
+        const bool quiet = PumpUntil([] { return SinkQuiet(); }, 60000);
+        testing_support::PumpMessages();
+        return quiet;
+    }
+    void ClearEvents() {
+        FSink.Events.clear();
+        FSink.Ticks.clear();
+    }
     using Events = std::vector<DISPID>;
     static constexpr DISPID Started = tts::DISPID_SpeakingStarted;
     static constexpr DISPID Done = tts::DISPID_SpeakingDone;
@@ -150,21 +165,23 @@ TEST_F(Control, SpeaksWithStartedThenDoneOnTheCallingThreadAndTheFlagFollows) {
 
 TEST_F(Control, TextHandedWhileSpeakingIsSpokenAfterItInTheSameSpeech) {
     const std::u16string sentence = u"One sentence to be timed.";
+    // Once to open the device, then once timed, as the three below are, on an open device.
+    for (int i = 0; i < 2; ++i) {
+        ClearEvents();
+        ASSERT_EQ(Speak(sentence), S_OK);
+        ASSERT_TRUE(WaitForEvents(2));
+    }
+    const DWORD oneTook = FSink.Ticks[1] - FSink.Ticks[0];
+    ClearEvents();
+    ASSERT_EQ(Speak(sentence), S_OK);
+    ASSERT_EQ(Speak(sentence), S_OK);
     ASSERT_EQ(Speak(sentence), S_OK);
     ASSERT_TRUE(WaitForEvents(2));
-    const DWORD oneStart = GetTickCount();
-    FSink.Events.clear();
-    FSink.OnEvent = [&](DISPID id) {
-        if (id == Started) FSink.OnEvent = nullptr;
-    };
-    ASSERT_EQ(Speak(sentence), S_OK);
-    ASSERT_EQ(Speak(sentence), S_OK);
-    ASSERT_EQ(Speak(sentence), S_OK);
-    ASSERT_TRUE(WaitForEvents(2));
-    const DWORD threeTook = GetTickCount() - oneStart;
+    ASSERT_TRUE(WaitUntilQuiet());
     EXPECT_EQ(FSink.Events, (Events{Started, Done}));
-    // Three sentences take well over the time of one (about 1.5 s each).
-    EXPECT_GT(threeTook, 3000u);
+    const DWORD threeTook = FSink.Ticks[1] - FSink.Ticks[0];
+    // Three times one, and a pause before each of the two queued: far more than twice one.
+    EXPECT_GT(threeTook, oneTook * 5 / 2) << "one took " << oneTook << " ms, three " << threeTook << " ms";
 }
 
 TEST_F(Control, StopWhileSpeakingTellsDoneInsideTheCallAndNothingMore) {
@@ -173,6 +190,7 @@ TEST_F(Control, StopWhileSpeakingTellsDoneInsideTheCallAndNothingMore) {
     ASSERT_EQ(FTts->StopSpeech(), S_OK);
     EXPECT_EQ(FSink.Events, (Events{Started, Done})) << "done is told nested in StopSpeech";
     EXPECT_EQ(Flag(), 0);
+    ASSERT_TRUE(WaitUntilQuiet());
     EXPECT_FALSE(WaitForEvents(3, 2000)) << "no late news of the stopped speech";
     ASSERT_EQ(FTts->StopSpeech(), S_OK);
     EXPECT_EQ(FSink.Events.size(), 2u) << "stopping when idle tells nothing";
@@ -195,6 +213,7 @@ TEST_F(Control, PauseHoldsTheSpeechAndResumeLetsItFinish) {
     ASSERT_TRUE(WaitForEvents(1));
     ASSERT_EQ(FTts->PauseAudio(), S_OK);
     EXPECT_EQ(Flag(), 0);
+    ASSERT_TRUE(WaitUntilQuiet());
     // Far longer than the text takes to say: a paused speech does not end.
     EXPECT_FALSE(WaitForEvents(2, 4000));
     ASSERT_EQ(FTts->ResumeAudio(), S_OK);
@@ -212,6 +231,7 @@ TEST_F(Control, AStopFromInsideTheStartedEventIsSafe) {
     ASSERT_EQ(Speak(Long), S_OK);
     ASSERT_TRUE(WaitForEvents(2));
     EXPECT_EQ(FSink.Events, (Events{Started, Done}));
+    ASSERT_TRUE(WaitUntilQuiet());
     EXPECT_FALSE(WaitForEvents(3, 1500));
 }
 
@@ -234,7 +254,7 @@ TEST_F(Control, AnyTextIsTakenAndTheControlStillSpeaksAfterwards) {
     };
     for (auto& c : cases) {
         SCOPED_TRACE(c.Name);
-        FSink.Events.clear();
+        ClearEvents();
         ASSERT_EQ(Speak(c.Text), S_OK);
         if (c.Heard) {
             ASSERT_TRUE(WaitForEvents(1));
@@ -242,8 +262,12 @@ TEST_F(Control, AnyTextIsTakenAndTheControlStillSpeaksAfterwards) {
             EXPECT_EQ(FSink.Events, (Events{Started, Done}));
         }
         ASSERT_EQ(Speak(u"Still here."), S_OK);
-        ASSERT_TRUE(WaitForEvents(FSink.Events.size() + 2));
-        EXPECT_EQ(FSink.Events.back(), Done);
+        ASSERT_TRUE(PumpUntil([&] { return !FSink.Events.empty() && FSink.Events.back() == Done && Flag() == 0; }));
+        // Once all is heard, every event is in: a text that says nothing made none.
+        ASSERT_TRUE(WaitUntilQuiet());
+        ASSERT_EQ(FSink.Events, c.Heard ? (Events{Started, Done, Started, Done}) : (Events{Started, Done}));
+        // The last speech is "Still here.", which takes most of a second to say.
+        EXPECT_GT(FSink.Ticks.back() - FSink.Ticks[FSink.Ticks.size() - 2], 300u);
     }
     EXPECT_EQ(FTts->SpeakText(nullptr), S_OK) << "a null text is the empty text";
 }

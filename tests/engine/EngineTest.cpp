@@ -7,6 +7,7 @@
 
 #include <cstdlib>
 #include <mutex>
+#include <string>
 #include <vector>
 
 namespace {
@@ -40,24 +41,43 @@ TEST(SpeechEngine, SpeaksAudibleSpeechOfAPlausibleLengthWithoutLeadingSilence) {
     EXPECT_GT(FirstLoud(audio, 80), 0u) << "it starts in flite's silence, so without a click";
 }
 
-TEST(SpeechEngine, PausesBetweenSentencesStayAndTextHandedWhileSpeakingIsQueued) {
+// The first quiet stretch of at least `minSeconds` after the first sound: its start, or
+// npos when there is none.
+std::size_t FirstPause(const std::vector<std::int16_t>& audio, double minSeconds) {
+    const auto needed = static_cast<std::size_t>(minSeconds * SampleRate);
+    std::size_t run = 0;
+    for (std::size_t i = FirstLoud(audio, 80); i < audio.size(); ++i) {
+        run = std::abs(static_cast<int>(audio[i])) < 80 ? run + 1 : 0;
+        if (run >= needed) return i + 1 - run;
+    }
+    return std::string::npos;
+}
+
+TEST(SpeechEngine, TextHandedWhileSpeakingIsQueuedWholeAfterAPause) {
+    const std::u16string first = u"First sentence here.", second = u"Second sentence here.";
     TRecordingListener listener;
     TSpeechEngine engine(listener);
-    engine.Speak(u"First sentence here.");
-    ASSERT_TRUE(PumpUntil([&] { return listener.Events() == "S0"; }));
-    const std::size_t firstOnly = listener.Audio().size();
-    engine.Speak(u"Second sentence here.");
-    ASSERT_TRUE(PumpUntil([&] { return listener.Events() == "S0D0"; }));
-    const auto audio = listener.Audio();
-    // One speech for both texts, and the second is not trimmed: a silence of flite's own
-    // length (well over 100 ms) separates them somewhere after the first.
-    ASSERT_GT(audio.size(), firstOnly);
-    std::size_t longestQuiet = 0, run = 0;
-    for (std::size_t i = firstOnly / 2; i < audio.size(); ++i) {
-        run = std::abs(static_cast<int>(audio[i])) < 80 ? run + 1 : 0;
-        longestQuiet = std::max(longestQuiet, run);
+    // Each alone first: a new speech starts with its own leading silence cut.
+    std::size_t alone[2] = {};
+    for (int i = 0; i < 2; ++i) {
+        listener.Clear();
+        engine.Speak(i == 0 ? first : second);
+        ASSERT_TRUE(PumpUntil([&] { return listener.Events() == "S0D0"; }));
+        alone[i] = listener.Audio().size();
+        ASSERT_GT(alone[i] / SampleRate, 0.5) << i;
     }
-    EXPECT_GT(longestQuiet / SampleRate, 0.1);
+
+    listener.Clear();
+    engine.Speak(first);
+    ASSERT_TRUE(PumpUntil([&] { return listener.Events() == "S0"; }));
+    engine.Speak(second);
+    ASSERT_TRUE(PumpUntil([&] { return listener.Events() == "S0D0"; }));
+    // One speech holding both, the second with flite's own pause before it (not trimmed as
+    // the start of a speech is), and nothing twice.
+    const double extra = (static_cast<double>(listener.Audio().size()) - alone[0] - alone[1]) / SampleRate;
+    EXPECT_GT(extra, 0.1) << "first alone " << alone[0] << ", second alone " << alone[1] << ", both "
+                          << listener.Audio().size();
+    EXPECT_LT(extra, 0.5);
 }
 
 TEST(SpeechEngine, StopEndsTheSpeechAndTheNextSpeechStartsTrimmedInANewGeneration) {
@@ -82,7 +102,18 @@ TEST(SpeechEngine, AMillionCharactersWithoutPunctuationAreSpokenAndStopped) {
     std::u16string text;
     for (int i = 0; i < 200000; ++i) text += u"word ";
     engine.Speak(text);
-    ASSERT_TRUE(PumpUntil([&] { return !listener.Audio().empty(); }));
+    // The first utterance is short (a few words), so the first pause, before the second
+    // utterance, comes within seconds; the whole sentence would run on for minutes.
+    // flite says well over 10 characters a second.
+    const double firstUtteranceSeconds = TSpeechEngine::FirstUtteranceChars / 10.0;
+    ASSERT_TRUE(PumpUntil([&] {
+        const auto audio = listener.Audio();
+        return FirstPause(audio, 0.15) != std::string::npos || audio.size() > 2 * firstUtteranceSeconds * SampleRate;
+    }, 60000));
+    const std::size_t pause = FirstPause(listener.Audio(), 0.15);
+    ASSERT_NE(pause, std::string::npos) << "no pause in " << listener.Audio().size() / SampleRate << " s";
+    EXPECT_LT(pause / SampleRate, firstUtteranceSeconds);
+    EXPECT_GT(pause / SampleRate, 1.0) << "a few words before the pause";
     engine.Stop();
     // Nothing of the stopped speech is written after the stop has returned.
     const std::size_t atStop = listener.Audio().size();

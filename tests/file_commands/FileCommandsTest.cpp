@@ -10,8 +10,10 @@
 #include <string>
 #include <vector>
 
+#include "LineBreakCases.h"
 #include "MainFormFixture.h"
 #include "OpenDialogDriver.h"
+#include "TempFile.h"
 
 namespace {
 
@@ -24,19 +26,10 @@ std::string TempFolder() {
     return folder;
 }
 
-// A file of the temporary folder with the given bytes, removed when this goes.
-class TempFile {
+// A file of the temporary folder under a name the dialog shows.
+class TempFile : public testing_support::TTempFile {
 public:
-    TempFile(const std::string& leaf, const std::string& bytes) : FName(TempFolder() + leaf) {
-        std::ofstream(FName, std::ios::binary).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    }
-    ~TempFile() { DeleteFileA(FName.c_str()); }
-    TempFile(const TempFile&) = delete;
-    TempFile& operator=(const TempFile&) = delete;
-    const std::string& Name() const { return FName; }
-
-private:
-    std::string FName;
+    TempFile(const std::string& leaf, const std::string& bytes) : TTempFile(bytes, leaf) {}
 };
 
 class FileCommandsTest : public MainFormFixture {
@@ -61,20 +54,8 @@ TEST_F(FileCommandsTest, LoadsEveryKindOfFileExactly) {
         large += line + "\n";
         largeText += line + "\r\n";
     }
-    const struct {
-        const char* Name;
-        std::string Bytes;
-        std::string Text;
-    } cases[] = {
-        {"LF only", "one\ntwo\n", "one\r\ntwo\r\n"},
-        {"CR only", "one\rtwo\r", "one\r\ntwo\r\n"},
-        {"mixed", "a\r\nb\rc\nd\n\re", "a\r\nb\r\nc\r\nd\r\n\r\ne"},
-        {"empty", "", ""},
-        {"zero byte in the middle", "before\0after\n"s, "before"},
-        {"UTF-16 with its mark", "\xFF\xFEH\0i\0\n\0"s, "\xFF\xFEH"},
-        {"UTF-8 with its mark", "\xEF\xBB\xBF" "caf\xC3\xA9\n", "\xEF\xBB\xBF" "caf\xC3\xA9\r\n"},
-        {"large", large, largeText},
-    };
+    std::vector<testing_support::TLineBreakCase> cases = testing_support::LineBreakCases();
+    cases.push_back({"large", large, largeText});
     TformMain& form = OpenMainForm();
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Name);

@@ -1,6 +1,7 @@
 // Home Page from the link button, the logo and the tray menu: the address reaches the browser
 // that Wine's shell starts (a script that records it), and an empty address starts nothing.
 #include <windows.h>
+#include <shellapi.h>
 
 #include <gtest/gtest.h>
 
@@ -48,6 +49,16 @@ public:
         text << log.rdbuf();
         return text.str();
     }
+    // Every address before one the test opens itself last, through the same shell: a browser
+    // started twice for one command shows as a second line before it. "" if it never came.
+    std::string AddressesBeforeALastOne() const {
+        const std::string last = "https://last.quorvel.example/";
+        ShellExecuteA(nullptr, nullptr, last.c_str(), nullptr, nullptr, SW_SHOWNORMAL);
+        if (!testing_support::PumpUntil([&] { return Addresses().find(last) != std::string::npos; }, 60000)) return "";
+        std::string all = Addresses();
+        all.erase(all.find(last + "\n"), last.size() + 1);
+        return all;
+    }
 
 private:
     static std::string LogName() { return "Z:" LIRRATO_BROWSER_SCRIPT ".log"; }
@@ -71,15 +82,18 @@ TEST_F(HomePageTest, EachWayToTheHomePageOpensItsAddressInTheBrowser) {
         {"tray menu", [&] { form.HomePage1->Click(); }},
     };
     RecordingBrowser browser;
+    std::string expected;
     for (const auto& way : ways) {
         SCOPED_TRACE(way.Name);
-        browser.Forget();
         Double().ClearCalls();
         way.Choose();
-        EXPECT_TRUE(PumpUntil([&] { return !browser.Addresses().empty(); }, 60000)) << "no browser was started";
-        EXPECT_EQ(browser.Addresses(), std::string(KHomePage) + "\n");
+        expected += std::string(KHomePage) + "\n";
+        EXPECT_TRUE(PumpUntil([&] { return browser.Addresses().size() >= expected.size(); }, 60000))
+            << "no browser was started";
         EXPECT_TRUE(Double().Calls().empty());
     }
+    // One line per way, none twice.
+    EXPECT_EQ(browser.AddressesBeforeALastOne(), expected);
     EXPECT_EQ(ErrorBoxes().Count(), 0u);
 }
 
@@ -89,8 +103,7 @@ TEST_F(HomePageTest, TheTrayMenuOpensThePageAndLeavesAHiddenWindowHidden) {
     form.actHideForm->Execute();
     ASSERT_TRUE(PumpUntil([&] { return !IsWindowVisible(form.Handle()); }));
     form.HomePage1->Click();
-    ASSERT_TRUE(PumpUntil([&] { return !browser.Addresses().empty(); }, 60000));
-    EXPECT_EQ(browser.Addresses(), std::string(KHomePage) + "\n");
+    EXPECT_EQ(browser.AddressesBeforeALastOne(), std::string(KHomePage) + "\n");
     testing_support::PumpMessages();
     EXPECT_FALSE(IsWindowVisible(form.Handle()));
 }
@@ -107,8 +120,7 @@ TEST_F(HomePageTest, AnEmptyAddressGreysTheLinkButtonAndStartsNothing) {
     form.actHomePage->SetURL(KHomePage);
     EXPECT_TRUE(form.btHomePage->Enabled());
     Click(form.btHomePage);
-    ASSERT_TRUE(PumpUntil([&] { return !browser.Addresses().empty(); }, 60000));
-    EXPECT_EQ(browser.Addresses(), std::string(KHomePage) + "\n");
+    EXPECT_EQ(browser.AddressesBeforeALastOne(), std::string(KHomePage) + "\n");
     EXPECT_EQ(ErrorBoxes().Count(), 0u);
 }
 

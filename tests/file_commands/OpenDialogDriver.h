@@ -70,9 +70,10 @@ private:
                     if (!FName->empty()) SendMessageA(box, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(FName->c_str()));
                     button = IDOK;
                 }
+                // Everything the test reads is in place before the dialog can close.
+                FAnswered = true;
                 PostMessageA(dialog, WM_COMMAND, MAKEWPARAM(button, BN_CLICKED),
                              reinterpret_cast<LPARAM>(GetDlgItem(dialog, button)));
-                FAnswered = true;
                 return;
             }
             Sleep(20);

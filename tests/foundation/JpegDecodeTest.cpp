@@ -1,5 +1,6 @@
 // The cross-built libjpeg decodes the kind of picture the program shows: a 250 x 60 baseline
-// JPEG with 4:2:0 chroma, made here by the same library's compressor.
+// JPEG with 4:2:0 chroma, made here by the same library's compressor; and the program's decoder
+// refuses damaged data with the library's reason.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -9,6 +10,8 @@
 
 #include <jpeglib.h>
 
+#include "Classes.h"
+#include "Jpeg.h"
 #include "TestJpeg.h"
 
 namespace {
@@ -141,17 +144,40 @@ INSTANTIATE_TEST_SUITE_P(Colours, JpegDecode,
                                            ColourCase{"grey_green", {128, 128, 128}, {40, 180, 70}}),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST(JpegDecodeErrors, DamagedDataIsRefusedThroughTheErrorHandler) {
-    std::vector<unsigned char> jpeg = EncodeTwoColours({10, 20, 30}, {200, 100, 0});
+// The program's own decoder: a good picture, and damaged ones refused with libjpeg's reason
+// through its error handler (which must not return into libjpeg).
+TEST(ProgramJpegDecoder, DecodesTheGoodAndRefusesTheDamagedWithTheReason) {
+    const std::vector<unsigned char> jpeg = EncodeTwoColours({10, 20, 30}, {200, 100, 0});
+    const TDecodedImage good = DecodeJpeg(jpeg.data(), jpeg.size());
+    EXPECT_EQ(good.Width, kWidth);
+    EXPECT_EQ(good.Height, kHeight);
+    EXPECT_EQ(good.Pixels.size(), static_cast<size_t>(good.Stride()) * kHeight);
+
+    std::vector<unsigned char> noHeight = jpeg;
+    size_t sof = 0;
+    while (sof + 1 < noHeight.size() && !(noHeight[sof] == 0xFF && noHeight[sof + 1] == 0xC0)) ++sof;
+    ASSERT_LT(sof + 6, noHeight.size()) << "no baseline frame header";
+    noHeight[sof + 5] = noHeight[sof + 6] = 0;
     const struct {
-        const char* name;
-        std::vector<unsigned char> data;
+        const char* Name;
+        std::vector<unsigned char> Data;
+        const char* Reason;
     } cases[] = {
-        {"not a jpeg", std::vector<unsigned char>(512, 0x41)},
-        {"header only", std::vector<unsigned char>(jpeg.begin(), jpeg.begin() + 2)},
-        {"empty", {}},
+        {"not a JPEG", std::vector<unsigned char>(512, 0x41), "Not a JPEG file"},
+        {"start marker only", std::vector<unsigned char>(jpeg.begin(), jpeg.begin() + 2), "no image"},
+        {"height 0", noHeight, "Empty JPEG image"},
+        {"empty", {}, "no data"},
     };
-    for (const auto& c : cases) EXPECT_FALSE(Decode(c.data).ok) << c.name;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        try {
+            DecodeJpeg(c.Data.data(), c.Data.size());
+            ADD_FAILURE() << "decoded";
+        } catch (const Exception& e) {
+            EXPECT_EQ(e.Message().rfind("JPEG error: ", 0), 0u) << e.Message();
+            EXPECT_NE(e.Message().find(c.Reason), std::string::npos) << e.Message();
+        }
+    }
 }
 
 }  // namespace

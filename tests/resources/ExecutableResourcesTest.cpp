@@ -1,5 +1,6 @@
-// The program's resource script is linked into this test, so the resources checked here are
-// the ones the system finds in an executable built from it.
+// The resources of the built program, the x86-64 one that runs here and the shipped i686 one,
+// as the system finds them in each file (loaded as data). The program's resource script is also
+// linked into this test, to see that the loader honours its manifest.
 #include <windows.h>
 
 #include <gtest/gtest.h>
@@ -82,17 +83,45 @@ private:
     BITMAPINFOHEADER FHeader{};
 };
 
+struct TProductFile {
+    const char* Name;
+    const char* UnixPath;
+};
+
+class ProductResources : public ::testing::TestWithParam<TProductFile> {
+protected:
+    void SetUp() override {
+        const std::string unixPath = GetParam().UnixPath;
+        FPath = std::wstring(L"Z:") + std::wstring(unixPath.begin(), unixPath.end());
+        if (GetFileAttributesW(FPath.c_str()) == INVALID_FILE_ATTRIBUTES)
+            GTEST_SKIP() << unixPath << " is not built (scripts/build without 64 builds it)";
+        FModule = LoadLibraryExW(FPath.c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE);
+        ASSERT_NE(FModule, nullptr) << unixPath;
+    }
+    void TearDown() override {
+        if (FModule) FreeLibrary(FModule);
+    }
+    std::span<const std::uint8_t> Bytes(LPCWSTR name, LPCWSTR type) const { return ResourceBytes(name, type, FModule); }
+
+    std::wstring FPath;
+    HMODULE FModule = nullptr;
+};
+
+INSTANTIATE_TEST_SUITE_P(Programs, ProductResources,
+                         ::testing::Values(TProductFile{"x86_64", LIRRATO_EXE}, TProductFile{"i686", LIRRATO_EXE32}),
+                         [](const auto& info) { return std::string(info.param.Name); });
+
 struct IconCase {
     int size;
     int colourCount;  // as stored in the directory: 0 means 256 or more
     int bitCount;
 };
 
-TEST(MainIcon, GroupHoldsTheEightImagesInStoredOrder) {
+TEST_P(ProductResources, MainIconGroupHoldsTheEightImagesInStoredOrder) {
     const IconCase expected[] = {
         {32, 16, 4}, {16, 16, 4}, {48, 0, 8}, {32, 0, 8}, {16, 0, 8}, {48, 0, 32}, {32, 0, 32}, {16, 0, 32},
     };
-    auto group = ResourceBytes(L"MAINICON", MAKEINTRESOURCEW(14));  // RT_GROUP_ICON
+    auto group = Bytes(L"MAINICON", MAKEINTRESOURCEW(14));  // RT_GROUP_ICON
     ASSERT_GE(group.size(), sizeof(GroupIconHeader));
     GroupIconHeader header;
     std::memcpy(&header, group.data(), sizeof header);
@@ -112,7 +141,7 @@ TEST(MainIcon, GroupHoldsTheEightImagesInStoredOrder) {
         EXPECT_EQ(entry.bitCount, want.bitCount);
 
         // The image itself must agree with its directory entry.
-        auto bytes = ResourceBytes(MAKEINTRESOURCEW(entry.id), MAKEINTRESOURCEW(3));  // RT_ICON
+        auto bytes = Bytes(MAKEINTRESOURCEW(entry.id), MAKEINTRESOURCEW(3));  // RT_ICON
         ASSERT_EQ(bytes.size(), entry.bytesInRes);
         ASSERT_GE(bytes.size(), sizeof(BITMAPINFOHEADER));
         DibImage image(bytes);
@@ -126,8 +155,8 @@ TEST(MainIcon, GroupHoldsTheEightImagesInStoredOrder) {
 
 // Every image draws the rounded tile: its corner shows the screen, its centre does not; the
 // 32-bit ones carry real alpha (opaque, clear and soft edge pixels), the others several colours.
-TEST(MainIcon, EveryImageIsAMaskedPictureTheSystemCanLoad) {
-    auto group = ResourceBytes(L"MAINICON", MAKEINTRESOURCEW(14));
+TEST_P(ProductResources, MainIconImagesAreMaskedPicturesTheSystemCanLoad) {
+    auto group = Bytes(L"MAINICON", MAKEINTRESOURCEW(14));
     ASSERT_GE(group.size(), sizeof(GroupIconHeader));
     GroupIconHeader header;
     std::memcpy(&header, group.data(), sizeof header);
@@ -136,7 +165,7 @@ TEST(MainIcon, EveryImageIsAMaskedPictureTheSystemCanLoad) {
         std::memcpy(&entry, group.data() + sizeof header + i * sizeof entry, sizeof entry);
         SCOPED_TRACE("image " + std::to_string(i) + ": " + std::to_string(entry.width) + " px, " +
                      std::to_string(entry.bitCount) + " bits");
-        auto bytes = ResourceBytes(MAKEINTRESOURCEW(entry.id), MAKEINTRESOURCEW(3));
+        auto bytes = Bytes(MAKEINTRESOURCEW(entry.id), MAKEINTRESOURCEW(3));
         ASSERT_GE(bytes.size(), sizeof(BITMAPINFOHEADER));
         DibImage image(bytes);
         ASSERT_TRUE(image.FitsIn(bytes.size()));
@@ -174,8 +203,8 @@ TEST(MainIcon, EveryImageIsAMaskedPictureTheSystemCanLoad) {
     }
 }
 
-TEST(HandCursor, LoadsAsOne32x32MonochromeCursorWithHotSpotAtTheFingerTip) {
-    auto group = ResourceBytes(L"_HANDPOINT", MAKEINTRESOURCEW(12));  // RT_GROUP_CURSOR
+TEST_P(ProductResources, HandCursorIsOne32x32MonochromeCursorWithHotSpotAtTheFingerTip) {
+    auto group = Bytes(L"_HANDPOINT", MAKEINTRESOURCEW(12));  // RT_GROUP_CURSOR
     ASSERT_GE(group.size(), sizeof(GroupIconHeader));
     GroupIconHeader header;
     std::memcpy(&header, group.data(), sizeof header);
@@ -186,8 +215,11 @@ TEST(HandCursor, LoadsAsOne32x32MonochromeCursorWithHotSpotAtTheFingerTip) {
     std::memcpy(&entry, group.data() + sizeof header, sizeof entry);
     EXPECT_EQ(entry.bitCount, 1);
 
-    HCURSOR cursor = static_cast<HCURSOR>(LoadImageW(GetModuleHandleW(nullptr), L"_HANDPOINT", IMAGE_CURSOR, 0, 0,
-                                                     LR_DEFAULTCOLOR));
+    // The system's own reading of the program's image.
+    auto image = Bytes(MAKEINTRESOURCEW(entry.id), MAKEINTRESOURCEW(1));  // RT_CURSOR
+    ASSERT_EQ(image.size(), entry.bytesInRes);
+    HCURSOR cursor = CreateIconFromResourceEx(const_cast<PBYTE>(image.data()), static_cast<DWORD>(image.size()), FALSE,
+                                              0x00030000, 32, 32, LR_DEFAULTCOLOR);
     ASSERT_NE(cursor, nullptr);
     ICONINFO info{};
     ASSERT_TRUE(GetIconInfo(cursor, &info));
@@ -232,8 +264,8 @@ TEST(HandCursor, LoadsAsOne32x32MonochromeCursorWithHotSpotAtTheFingerTip) {
     DestroyCursor(cursor);
 }
 
-TEST(Manifest, AsksForCommonControlsVersion6) {
-    auto bytes = ResourceBytes(MAKEINTRESOURCEW(1), MAKEINTRESOURCEW(24));  // RT_MANIFEST
+TEST_P(ProductResources, ManifestAsksForCommonControlsVersion6) {
+    auto bytes = Bytes(MAKEINTRESOURCEW(1), MAKEINTRESOURCEW(24));  // RT_MANIFEST
     ASSERT_FALSE(bytes.empty());
     const std::string text(bytes.begin(), bytes.end());
     const char* expected[] = {
@@ -244,8 +276,10 @@ TEST(Manifest, AsksForCommonControlsVersion6) {
     for (const char* piece : expected) EXPECT_NE(text.find(piece), std::string::npos) << piece;
     // Exactly one dependency.
     EXPECT_EQ(text.find("<dependentAssembly>"), text.rfind("<dependentAssembly>"));
+}
 
-    // The loader has read it: this process's comctl32 is the one of the side-by-side
+TEST(Manifest, TheLoaderGivesAProcessWithItCommonControls6) {
+    // The loader has read it (linked into this test): this process's comctl32 is the one of the side-by-side
     // assembly of common controls 6 (its version number alone would not tell, Wine reports 5.81).
     HMODULE comctl = LoadLibraryW(L"comctl32.dll");
     ASSERT_NE(comctl, nullptr);
@@ -257,16 +291,16 @@ TEST(Manifest, AsksForCommonControlsVersion6) {
     FreeLibrary(comctl);
 }
 
-class VersionInfo : public ::testing::Test {
+class VersionInfo : public ProductResources {
 protected:
     void SetUp() override {
-        wchar_t path[MAX_PATH];
-        ASSERT_GT(GetModuleFileNameW(nullptr, path, MAX_PATH), 0u);
+        ProductResources::SetUp();
+        if (IsSkipped() || HasFatalFailure()) return;
         DWORD ignored = 0;
-        const DWORD size = GetFileVersionInfoSizeW(path, &ignored);
+        const DWORD size = GetFileVersionInfoSizeW(FPath.c_str(), &ignored);
         ASSERT_GT(size, 0u);
         FBlock.resize(size);
-        ASSERT_TRUE(GetFileVersionInfoW(path, 0, size, FBlock.data()));
+        ASSERT_TRUE(GetFileVersionInfoW(FPath.c_str(), 0, size, FBlock.data()));
     }
     bool Query(const std::wstring& key, void** value, UINT* length) {
         return VerQueryValueW(FBlock.data(), key.c_str(), value, length);
@@ -274,7 +308,11 @@ protected:
     std::vector<std::uint8_t> FBlock;
 };
 
-TEST_F(VersionInfo, NumbersTypeAndTranslation) {
+INSTANTIATE_TEST_SUITE_P(Programs, VersionInfo,
+                         ::testing::Values(TProductFile{"x86_64", LIRRATO_EXE}, TProductFile{"i686", LIRRATO_EXE32}),
+                         [](const auto& info) { return std::string(info.param.Name); });
+
+TEST_P(VersionInfo, NumbersTypeAndTranslation) {
     VS_FIXEDFILEINFO* fixed = nullptr;
     UINT length = 0;
     ASSERT_TRUE(Query(L"\\", reinterpret_cast<void**>(&fixed), &length));
@@ -295,7 +333,7 @@ TEST_F(VersionInfo, NumbersTypeAndTranslation) {
     EXPECT_EQ(translation[1], 0x04E4);
 }
 
-TEST_F(VersionInfo, StringsNameTheMakerAndLeaveTheRestEmpty) {
+TEST_P(VersionInfo, StringsNameTheMakerAndLeaveTheRestEmpty) {
     const struct {
         const wchar_t* key;
         const wchar_t* value;

@@ -1,14 +1,15 @@
-// The bytes of one resource of this executable, as the loader maps them.
+// The bytes of one resource of a module (this executable by default, or a file loaded as
+// data), as the loader maps them.
 #pragma once
 #include <windows.h>
 
 #include <cstdint>
 #include <span>
 
-inline std::span<const std::uint8_t> ResourceBytes(LPCWSTR name, LPCWSTR type) {
-    HRSRC found = FindResourceW(nullptr, name, type);
+inline std::span<const std::uint8_t> ResourceBytes(LPCWSTR name, LPCWSTR type, HMODULE module = nullptr) {
+    HRSRC found = FindResourceW(module, name, type);
     if (!found) return {};
-    HGLOBAL loaded = LoadResource(nullptr, found);
+    HGLOBAL loaded = LoadResource(module, found);
     if (!loaded) return {};
-    return {static_cast<const std::uint8_t*>(LockResource(loaded)), SizeofResource(nullptr, found)};
+    return {static_cast<const std::uint8_t*>(LockResource(loaded)), SizeofResource(module, found)};
 }

@@ -1,6 +1,8 @@
 // The program with the real engine, left running through thousands of speech commands and
 // clipboard changes: afterwards it holds no more handles, windows or memory than after
-// start-up (within a small margin) and still speaks. Bounded by counts, not by time.
+// start-up (within a small margin) and still speaks. Bounded by counts, not by time. One phase
+// leaves the program silent past the moment the engine gives the audio device back, so the
+// device is closed and opened again each time.
 #include <windows.h>
 #include <winternl.h>
 
@@ -11,9 +13,11 @@
 #include <string>
 #include <vector>
 
+#include "ClipboardPut.h"
 #include "MonitorRecorder.h"
 #include "ProcessCounts.h"
 #include "ProgramProcess.h"
+#include "SoundServer.h"
 
 namespace {
 
@@ -22,6 +26,7 @@ using testing_support::PumpUntil;
 
 constexpr int SpeechCycles = 2000;
 constexpr int ClipboardChanges = 2000;
+constexpr int DeviceReopenings = 10;
 // Growth allowed between the counts after start-up and at the end.
 constexpr DWORD HandleMargin = 16;
 constexpr DWORD GuiObjectMargin = 8;
@@ -30,10 +35,11 @@ constexpr SIZE_T PrivateMemoryMargin = 6 * 1024 * 1024;
 
 struct TCounts {
     DWORD Handles = 0;
-    DWORD GdiObjects = 0;  // GetGuiResources: counted on Windows, always 0 under Wine 8
+    DWORD GdiObjects = 0;  // GetGuiResources: counted on Windows; Wine 8 answers 0
     DWORD UserObjects = 0;
     int Windows = 0;  // the USER objects that Wine lets another process count
     SIZE_T PrivateBytes = 0;
+    bool GuiObjectsCounted() const { return GdiObjects > 0 || UserObjects > 0; }
 };
 
 TCounts Measure(HANDLE process, DWORD processId) {
@@ -51,9 +57,11 @@ TCounts Measure(HANDLE process, DWORD processId) {
 }
 
 std::string Describe(const TCounts& c) {
-    return "handles " + std::to_string(c.Handles) + ", GDI " + std::to_string(c.GdiObjects) + ", USER " +
-           std::to_string(c.UserObjects) + ", windows " + std::to_string(c.Windows) + ", private " +
-           std::to_string(c.PrivateBytes / 1024) + " KB";
+    const std::string gui = c.GuiObjectsCounted() ? "GDI " + std::to_string(c.GdiObjects) + ", USER " +
+                                                        std::to_string(c.UserObjects)
+                                                  : "GDI and USER not measured (0 from the system)";
+    return "handles " + std::to_string(c.Handles) + ", " + gui + ", windows " + std::to_string(c.Windows) +
+           ", private " + std::to_string(c.PrivateBytes / 1024) + " KB";
 }
 
 BOOL CALLBACK FindEditorIn(HWND window, LPARAM data) {
@@ -80,23 +88,6 @@ void Click(HWND control) {
 }
 
 bool Enabled(HWND control) { return IsWindowEnabled(control) != FALSE; }
-
-bool PutOnClipboard(const std::string& text) {
-    return PumpUntil([&] {
-        if (!OpenClipboard(nullptr)) return false;  // the program may be reading it
-        EmptyClipboard();
-        HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, text.size() + 1);
-        bool put = false;
-        if (memory) {
-            memcpy(GlobalLock(memory), text.c_str(), text.size() + 1);
-            GlobalUnlock(memory);
-            put = SetClipboardData(CF_TEXT, memory) != nullptr;
-            if (!put) GlobalFree(memory);
-        }
-        CloseClipboard();
-        return put;
-    });
-}
 
 class SoakTest : public testing::Test {
 protected:
@@ -135,10 +126,21 @@ protected:
     // A new text on the clipboard, read into the editor by the program.
     bool ClipboardChange(int n) {
         const std::string text = "Copied text number " + std::to_string(n) + ".";
-        return PutOnClipboard(text) && PumpUntil([&] { return EditorText(FEditor) == text; });
+        return testing_support::PutTextOnClipboard(text) && PumpUntil([&] { return EditorText(FEditor) == text; });
     }
 
-    TCounts Counts() { return Measure(FProcess, FProgram.Id()); }
+    // Speak, and once speech is done, wait until the engine has given the device back.
+    bool SpeakAfterTheDeviceWasGivenBack() {
+        Click(FSpeak);
+        return PumpUntil([&] { return Enabled(FStop); }) && PumpUntil([&] { return Enabled(FSpeak); }, 60000) &&
+               PumpUntil([] { return !testing_support::SinkHasAStream(); }, 60000);
+    }
+
+    // Taken with the device given back, so that its buffers are not counted.
+    TCounts Counts() {
+        EXPECT_TRUE(PumpUntil([] { return !testing_support::SinkHasAStream(); }, 60000)) << "the device is still held";
+        return Measure(FProcess, FProgram.Id());
+    }
 
     TProgram FProgram;
     HANDLE FProcess = nullptr;
@@ -162,6 +164,10 @@ TEST_F(SoakTest, ThousandsOfCommandsAndCopiesLeakNothingAndItStillSpeaks) {
     for (int i = 0; i < SpeechCycles; ++i) ASSERT_TRUE(SpeechCycle()) << "cycle " << i;
     const TCounts afterSpeech = Counts();
 
+    SendMessageA(FEditor, WM_SETTEXT, 0, reinterpret_cast<LPARAM>("Short."));
+    for (int i = 0; i < DeviceReopenings; ++i) ASSERT_TRUE(SpeakAfterTheDeviceWasGivenBack()) << "reopening " << i;
+    const TCounts afterReopenings = Counts();
+
     Click(FClipboard);  // monitoring on
     for (int i = 0; i < ClipboardChanges; ++i) ASSERT_TRUE(ClipboardChange(i)) << "change " << i;
     Click(FClipboard);  // and off again, as before the measurement
@@ -169,10 +175,15 @@ TEST_F(SoakTest, ThousandsOfCommandsAndCopiesLeakNothingAndItStillSpeaks) {
     const TCounts after = Counts();
 
     std::cout << "after start-up:       " << Describe(before) << "\nafter speech cycles:  " << Describe(afterSpeech)
-              << "\nafter clipboard too:  " << Describe(after) << "\n";
+              << "\nafter reopenings:     " << Describe(afterReopenings) << "\nafter clipboard too:  " << Describe(after)
+              << "\n";
     EXPECT_LE(after.Handles, before.Handles + HandleMargin);
-    EXPECT_LE(after.GdiObjects, before.GdiObjects + GuiObjectMargin);
-    EXPECT_LE(after.UserObjects, before.UserObjects + GuiObjectMargin);
+    // Closer than the margin: a handle kept by each reopening would pass HandleMargin.
+    EXPECT_LE(afterReopenings.Handles, afterSpeech.Handles + DeviceReopenings / 2);
+    if (before.GuiObjectsCounted()) {
+        EXPECT_LE(after.GdiObjects, before.GdiObjects + GuiObjectMargin);
+        EXPECT_LE(after.UserObjects, before.UserObjects + GuiObjectMargin);
+    }
     EXPECT_LE(after.Windows, before.Windows + WindowMargin);
     EXPECT_LE(after.PrivateBytes, before.PrivateBytes + PrivateMemoryMargin);
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "MonitorRecorder.h"
+#include "SoundServer.h"
 #include "SpeechCommandsFixture.h"
 
 namespace speech_commands_test {
@@ -54,6 +55,8 @@ TEST_F(HeardTest, SpeakPauseResumeAndStopAsTheListenerHearsThem) {
 
     Click(form.btPause);
     EXPECT_EQ(View(), KPaused);
+    // What was already on its way to the listener has gone out once the stream is paused.
+    ASSERT_TRUE(PumpUntil([] { return testing_support::SinkQuiet(); }));
     const int whilePaused = LoudestOver(10);
     EXPECT_GE(whilePaused, 0);
     EXPECT_LT(whilePaused, KSilent);
@@ -65,6 +68,7 @@ TEST_F(HeardTest, SpeakPauseResumeAndStopAsTheListenerHearsThem) {
 
     Click(form.btStop);
     EXPECT_TRUE(PumpUntil([&] { return View() == KIdle; })) << "speaking done follows Stop";
+    ASSERT_TRUE(PumpUntil([] { return testing_support::SinkQuiet(); }));
     const int afterStop = LoudestOver(10);
     EXPECT_GE(afterStop, 0);
     EXPECT_LT(afterStop, KSilent);

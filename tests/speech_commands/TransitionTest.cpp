@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "ClipboardPut.h"
 #include "SpeechCommandsFixture.h"
 
 namespace speech_commands_test {
@@ -84,15 +85,7 @@ protected:
         }
     }
 
-    static void CopyText(HWND owner, const char* text) {
-        ASSERT_TRUE(PumpUntil([&] { return OpenClipboard(owner) != FALSE; }));
-        EmptyClipboard();
-        HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, std::strlen(text) + 1);
-        std::memcpy(GlobalLock(memory), text, std::strlen(text) + 1);
-        GlobalUnlock(memory);
-        SetClipboardData(CF_TEXT, memory);
-        CloseClipboard();
-    }
+    static void CopyText(HWND owner, const char* text) { ASSERT_TRUE(testing_support::PutTextOnClipboard(text, owner)); }
 };
 
 TEST_P(TransitionTest, CallsAndButtonsFollowTheTable) {

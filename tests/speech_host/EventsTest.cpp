@@ -45,10 +45,19 @@ TEST_F(HostTest, EachDispatchIdRaisesItsEventWithTheHostAsSender) {
 }
 
 TEST_F(HostTest, NotificationWithoutHandlerIsHarmless) {
+    testing_support::MessageBoxWatcher boxes(AppTitle);
     auto host = Create();
     FEngine.FireSpeakingStarted();
     FEngine.FireSpeakingDone();
     host->StopSpeech();
+    EXPECT_TRUE(boxes.Texts().empty());
+    EXPECT_EQ(FEngine.ConnectedSinks(), 1) << "the host still listens";
+    // A handler set afterwards hears the next notification.
+    EventLog log;
+    log.Connect(*host);
+    FEngine.FireSpeakingDone();
+    ASSERT_EQ(log.Raised.size(), 1u);
+    EXPECT_STREQ(log.Raised[0].first, "done");
 }
 
 TEST_F(HostTest, NotificationNestedInACallArrivesBeforeTheCallReturns) {

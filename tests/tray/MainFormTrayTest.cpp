@@ -91,7 +91,9 @@ TEST_F(MainFormTrayTest, MonitorClipboardFromTheMenuSwitchesTheCheckBoxToo) {
 TEST_F(MainFormTrayTest, HomePageFromTheMenuWhileHiddenLeavesTheWindowHidden) {
     TformMain& form = OpenWithIcon(SW_SHOWMINNOACTIVE);
     // The shell opens the address as it would a web page: here a script that leaves a mark.
-    const std::string mark = "Z:\\tmp\\lirrato-tray-home-" + std::to_string(GetCurrentProcessId());
+    const std::string taken = testing_support::NewRunFile();
+    ASSERT_FALSE(taken.empty());
+    const std::string mark = testing_support::WindowsName(taken);
     const std::string script = mark + ".bat";
     HANDLE file = CreateFileA(script.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
     ASSERT_NE(file, INVALID_HANDLE_VALUE);
@@ -106,19 +108,19 @@ TEST_F(MainFormTrayTest, HomePageFromTheMenuWhileHiddenLeavesTheWindowHidden) {
     EXPECT_TRUE(Hidden());
     DeleteFileA(script.c_str());
     DeleteFileA((mark + ".txt").c_str());
+    DeleteFileA(mark.c_str());
 }
 
 TEST_F(MainFormTrayTest, ExitFromTheMenuWhileHiddenEndsWithoutShowingTheWindow) {
     TformMain& form = OpenWithIcon(SW_SHOWNORMAL);
     SendMessageA(form.Handle(), WM_SYSCOMMAND, SC_MINIMIZE, 0);
     ASSERT_TRUE(PumpUntil([&] { return Hidden(); }));
-    bool everShown = false;
-    Menu(3);
-    ASSERT_TRUE(PumpUntil([&] {
-        everShown = everShown || IsWindowVisible(form.Handle());
-        return App().Terminated();
-    }));
-    EXPECT_FALSE(everShown);
+    {
+        TMessageLog messages(form.Handle());
+        Menu(3);
+        ASSERT_TRUE(PumpUntil([&] { return App().Terminated(); }));
+        EXPECT_FALSE(messages.EverShown());
+    }
     EXPECT_EQ(CallsOf("StopSpeech"), 1);  // the close handler ran
     DestroyApplication();
     EXPECT_TRUE(PumpUntil([&] { return !TrayIconExists(FIcon); }));

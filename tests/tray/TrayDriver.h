@@ -12,6 +12,7 @@
 #include <thread>
 #include <vector>
 
+#include "RunFolder.h"
 #include "Wait.h"
 
 namespace tray_test {
@@ -112,11 +113,10 @@ inline std::optional<std::wstring> TrayTipText(HWND icon) {
 // programs given by their Unix path but gives no handle to wait on: the command touches a
 // marker file (drive Z: is the Unix root) when it is done.
 inline bool RunUnix(const std::string& command) {
-    static std::atomic<int> serial{0};
-    const std::string marker =
-        "/tmp/lirrato-tray-" + std::to_string(GetCurrentProcessId()) + "-" + std::to_string(++serial);
-    const std::string markerName = "Z:" + marker;
-    DeleteFileA(markerName.c_str());
+    const std::string taken = testing_support::NewRunFile();
+    if (taken.empty()) return false;
+    const std::string marker = taken + ".done";
+    const std::string markerName = testing_support::WindowsName(marker);
     std::string line = "/bin/sh -c \"" + command + " && touch " + marker + "\"";
     STARTUPINFOA startup{};
     startup.cb = sizeof startup;
@@ -127,7 +127,72 @@ inline bool RunUnix(const std::string& command) {
     CloseHandle(process.hProcess);
     const bool done = PumpUntil([&] { return GetFileAttributesA(markerName.c_str()) != INVALID_FILE_ATTRIBUTES; });
     DeleteFileA(markerName.c_str());
+    DeleteFileA(testing_support::WindowsName(taken).c_str());
     return done;
+}
+
+// The messages a window of this thread has handled, each noted once its handler returned, with
+// when. For WM_WINDOWPOSCHANGING/CHANGED the note's LParam is the WINDOWPOS flags.
+class TMessageLog {
+public:
+    struct TEntry {
+        UINT Message;
+        WPARAM WParam;
+        LPARAM LParam;
+        DWORD Tick;
+    };
+    explicit TMessageLog(HWND window) : FWindow(window) {
+        SetWindowSubclass(FWindow, &Proc, KSubclassId, reinterpret_cast<DWORD_PTR>(this));
+    }
+    // The window may be gone by then: its subclasses went with it.
+    ~TMessageLog() { RemoveWindowSubclass(FWindow, &Proc, KSubclassId); }
+    TMessageLog(const TMessageLog&) = delete;
+    TMessageLog& operator=(const TMessageLog&) = delete;
+
+    std::vector<TEntry> Find(UINT message) const {
+        std::vector<TEntry> found;
+        for (const TEntry& e : FEntries)
+            if (e.Message == message) found.push_back(e);
+        return found;
+    }
+    // Shown in any way since the log began: ShowWindow, or a position change that shows.
+    bool EverShown() const {
+        for (const TEntry& e : FEntries)
+            if ((e.Message == WM_SHOWWINDOW && e.WParam) ||
+                ((e.Message == WM_WINDOWPOSCHANGING || e.Message == WM_WINDOWPOSCHANGED) && (e.LParam & SWP_SHOWWINDOW)))
+                return true;
+        return false;
+    }
+
+private:
+    static constexpr UINT_PTR KSubclassId = 0x7E57;
+    static LRESULT CALLBACK Proc(HWND window, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR, DWORD_PTR data) {
+        LPARAM noted = lParam;
+        if (message == WM_WINDOWPOSCHANGING || message == WM_WINDOWPOSCHANGED)
+            noted = static_cast<LPARAM>(reinterpret_cast<const WINDOWPOS*>(lParam)->flags);
+        const LRESULT result = DefSubclassProc(window, message, wParam, lParam);
+        try {
+            reinterpret_cast<TMessageLog*>(data)->FEntries.push_back({message, wParam, noted, GetTickCount()});
+        } catch (...) {  // nothing may cross the window procedure
+        }
+        return result;
+    }
+
+    HWND FWindow;
+    std::vector<TEntry> FEntries;
+};
+
+// The mouse messages the shell sent for an icon to its component's window (`callbackMessage`
+// with the mouse message in the low word of lParam), once handled: how many of `mouseMessage`,
+// and when the last came (0: none).
+inline int MouseNotes(const TMessageLog& log, UINT callbackMessage, UINT mouseMessage, DWORD* lastTick = nullptr) {
+    int count = 0;
+    for (const auto& e : log.Find(callbackMessage))
+        if (LOWORD(e.LParam) == mouseMessage) {
+            ++count;
+            if (lastTick) *lastTick = e.Tick;
+        }
+    return count;
 }
 
 inline POINT CentreOf(HWND window) {

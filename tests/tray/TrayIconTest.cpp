@@ -283,12 +283,23 @@ TEST_F(TrayIconTest, MinimizingHidesWindowAndTaskbarButtonAndDoubleClickBringsTh
 TEST_F(TrayIconTest, SingleLeftClickDoesNothing) {
     SendMessageA(FForm->Handle(), WM_SYSCOMMAND, SC_MINIMIZE, 0);  // starts hidden
     ASSERT_TRUE(PumpUntil([&] { return Hidden(); }));
+    TMessageLog icon(FForm->TrayIcon->Handle());
+    TMessageLog form(FForm->Handle());
     ASSERT_TRUE(MouseOn(FIcon, "click 1"));
-    // A double-click after it: once that is handled, the single click has been too.
+    DWORD released = 0;
+    ASSERT_TRUE(PumpUntil([&] { return MouseNotes(icon, TCoolTrayIcon::KCallbackMessage, WM_LBUTTONUP, &released) == 1; }))
+        << "the click never reached the icon";
+    testing_support::PumpMessages();
+    EXPECT_TRUE(Hidden());
+    // Past the double-click time, so that the double-click below cannot make a pair with it.
+    ASSERT_TRUE(PumpUntil([&] { return GetTickCount() - released > 2 * GetDoubleClickTime(); }));
+    EXPECT_FALSE(form.EverShown());
+    EXPECT_EQ(FForm->DoubleClicks, 0);
+    EXPECT_TRUE(FindWindows("#32768", GetCurrentProcessId(), true).empty()) << "a menu opened";
+
     ASSERT_TRUE(MouseOn(FIcon, "click --repeat 2 --delay 60 1"));
-    ASSERT_TRUE(PumpUntil([&] { return FForm->DoubleClicks > 0; }));
+    ASSERT_TRUE(PumpUntil([&] { return Shown(); }));
     EXPECT_EQ(FForm->DoubleClicks, 1);
-    EXPECT_TRUE(FindWindows("#32768", GetCurrentProcessId(), true).empty());
 }
 
 TEST_F(TrayIconTest, ShowFromTheMenuBringsTheWindowBackAndWhenShownOnlyToTheFront) {
