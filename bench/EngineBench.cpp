@@ -1,13 +1,15 @@
 // Prints the speech engine's figures: time from Speak to the first sample handed to the
-// audio device for texts of several sizes, the cost of Stop and Pause, the synthesis
-// real-time factor and peak memory while speaking a million characters; first, where the time
-// goes for a sentence.
+// audio device for texts of several sizes, with the device still open (warm) and after the
+// engine gave it back (cold), the cost of Stop and Pause, the synthesis real-time factor and
+// the memory a million characters add while they are spoken; first, where the time goes for a
+// sentence. Every figure is repeated and printed as median [min .. max].
 //   engine_bench.exe [runs]
 //   engine_bench.exe gaps <folder>     the audio of a few sentences as WAV files, pauses listed
 #include "BenchClock.h"
 #include "FliteVoice.h"
 #include "GapList.h"
 #include "SentenceBreakdown.h"
+#include "SoundServer.h"
 #include "SpeechEngine.h"
 
 #include <windows.h>
@@ -16,6 +18,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -23,25 +26,70 @@ namespace {
 
 class TTimingListener : public TSpeechEngine::TListener {
 public:
+    TTimingListener() : FFirstWritten(CreateEventW(nullptr, TRUE, FALSE, nullptr)) {}
+    ~TTimingListener() override { CloseHandle(FFirstWritten); }
+    TTimingListener(const TTimingListener&) = delete;
+    TTimingListener& operator=(const TTimingListener&) = delete;
+
     std::atomic<double> FirstWrite{0}, LastWrite{0};
-    std::atomic<long> Done{0};
     void SpeechStarted(unsigned) override {}
-    void SpeechDone(unsigned) override { ++Done; }
+    void SpeechDone(unsigned) override {}
     void AudioWritten(const std::int16_t*, std::size_t) override {
         const double t = Now();
         double expected = 0;
-        FirstWrite.compare_exchange_strong(expected, t);
+        if (FirstWrite.compare_exchange_strong(expected, t)) SetEvent(FFirstWritten);
         LastWrite = t;
     }
+    // Before a Speak whose first write is to be timed.
+    void Arm() {
+        FirstWrite = 0;
+        ResetEvent(FFirstWritten);
+    }
+    // Blocks (no spinning: the engine's worker needs the processor) until the first write.
+    void WaitForFirstWrite() {
+        if (WaitForSingleObject(FFirstWritten, 120000) != WAIT_OBJECT_0) {
+            std::printf("engine_bench: no audio was written within 2 minutes\n");
+            std::exit(1);
+        }
+    }
+
+private:
+    HANDLE FFirstWritten;
 };
 
-void WaitFor(const std::atomic<double>& value) {
-    while (value.load() == 0) Sleep(0);
+struct TSpread {
+    double Median, Min, Max;
+};
+
+TSpread Spread(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    return {v[v.size() / 2], v.front(), v.back()};
 }
 
-double Median(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
+void Print(const char* what, const std::vector<double>& v, const char* unit = "ms") {
+    const TSpread s = Spread(v);
+    std::printf("  %-50s %8.2f %s  [%8.2f .. %8.2f]  (n=%zu)\n", what, s.Median, unit, s.Min, s.Max, v.size());
+    std::fflush(stdout);
+}
+
+// Until the engine has closed its audio device (2 s after the last sound): the sound server
+// then lists no stream of ours.
+void WaitForTheDeviceGivenBack() {
+    const double giveUp = Now() + 60000;
+    while (testing_support::SinkHasAStream()) {
+        if (Now() > giveUp) {
+            std::printf("engine_bench: the engine kept its audio device for a minute of silence\n");
+            std::exit(1);
+        }
+        Sleep(50);
+    }
+}
+
+SIZE_T WorkingSet() {
+    PROCESS_MEMORY_COUNTERS pmc{};
+    pmc.cb = sizeof pmc;
+    GetProcessMemoryInfo(GetCurrentProcess(), &pmc, sizeof pmc);
+    return pmc.WorkingSetSize;
 }
 
 std::u16string Repeat(const std::u16string& piece, std::size_t chars) {
@@ -57,22 +105,22 @@ constexpr char16_t Prose[] =
     u"It was a bright cold day in April, and the clocks were striking thirteen as she walked home. "
     u"Nobody in the street looked up; they had seen the sky before and expected nothing new of it. ";
 
-struct TRun {
-    double Median, Min, Max;
-};
-
-TRun TimeToFirstWrite(TSpeechEngine& engine, TTimingListener& listener, const std::u16string& text, int runs) {
+// Speak -> first sample handed to waveOut, `runs` times; `cold`: each after the device was given
+// back, so that the engine opens it again.
+std::vector<double> TimeToFirstWrite(TSpeechEngine& engine, TTimingListener& listener, const std::u16string& text,
+                                     int runs, bool cold) {
     std::vector<double> times;
     for (int i = 0; i < runs; ++i) {
+        if (cold) WaitForTheDeviceGivenBack();
         std::u16string copy = text;  // the caller's copy is not part of the measurement
-        listener.FirstWrite = 0;
+        listener.Arm();
         const double t0 = Now();
         engine.Speak(std::move(copy));
-        WaitFor(listener.FirstWrite);
+        listener.WaitForFirstWrite();
         times.push_back(listener.FirstWrite - t0);
         engine.Stop();
     }
-    return {Median(times), *std::min_element(times.begin(), times.end()), *std::max_element(times.begin(), times.end())};
+    return times;
 }
 
 }  // namespace
@@ -83,7 +131,7 @@ int main(int argc, char** argv) {
     PrintSentenceBreakdown("The quick brown fox jumps over the lazy sleeping dog.", runs);
     TTimingListener listener;
     TSpeechEngine engine(listener);
-    TimeToFirstWrite(engine, listener, TenWords, 2);  // warm up caches and the device
+    TimeToFirstWrite(engine, listener, TenWords, 2, false);  // warm up caches and the device
 
     // The stop that every clipboard change makes before its text, with nothing playing.
     {
@@ -109,22 +157,27 @@ int main(int argc, char** argv) {
         {"1,000,000 chars of prose", millionProse},
         {"1,000,000 chars, no punctuation", millionBare},
     };
-    std::printf("Speak -> first sample handed to waveOut (ms, %d runs: median [min..max])\n", runs);
+    std::printf("Speak -> first sample handed to waveOut, in this process (not yet heard), %d runs: "
+                "median [min .. max]\n", runs);
+    std::printf(" device open (warm: each Speak right after a Stop)\n");
     double tenWords = 0;
     for (const auto& c : cases) {
-        const TRun r = TimeToFirstWrite(engine, listener, c.Text, runs);
-        if (tenWords == 0) tenWords = r.Median;
-        std::printf("  %-34s %7.1f  [%6.1f .. %6.1f]  ratio to 10 words %.2f\n", c.Name, r.Median, r.Min, r.Max,
-                    r.Median / tenWords);
+        const std::vector<double> times = TimeToFirstWrite(engine, listener, c.Text, runs, false);
+        Print(c.Name, times);
+        if (tenWords == 0) tenWords = Spread(times).Median;
+        else std::printf("  %-50s %8.2f\n", "   median to the 10-word sentence's", Spread(times).Median / tenWords);
     }
-    std::printf("TENWORDS_FIRST_WRITE_MS %.1f\n", tenWords);
+    std::printf(" device given back (cold: each Speak after 2 s of silence, the device opened again)\n");
+    const std::vector<double> coldTimes = TimeToFirstWrite(engine, listener, TenWords, runs, true);
+    Print("10-word sentence", coldTimes);
+    std::printf("FIRST_WRITE_MS warm %.1f cold %.1f\n", tenWords, Spread(coldTimes).Median);
 
     // Stop and pause while speaking: how long the call takes and when the last sample went out.
     std::vector<double> stopCall, stopLast, pauseCall;
     for (int i = 0; i < runs; ++i) {
-        listener.FirstWrite = 0;
+        listener.Arm();
         engine.Speak(millionProse);
-        WaitFor(listener.FirstWrite);
+        listener.WaitForFirstWrite();
         Sleep(300);
         double t0 = Now();
         engine.Pause();
@@ -137,13 +190,16 @@ int main(int argc, char** argv) {
         Sleep(200);
         stopLast.push_back(listener.LastWrite - t0);
     }
-    std::printf("StopSpeech call returns (audio reset) after   %.2f ms median\n", Median(stopCall));
-    std::printf("Last sample written relative to StopSpeech    %+.1f ms median (negative: before the call)\n",
-                Median(stopLast));
-    std::printf("PauseAudio call returns (device paused) after %.2f ms median\n", Median(pauseCall));
+    std::printf("Stop and pause while speaking, %d runs: median [min .. max]\n", runs);
+    Print("StopSpeech call returns (audio reset) after", stopCall);
+    Print("last sample written, from StopSpeech (- : before)", stopLast);
+    Print("PauseAudio call returns (device paused) after", pauseCall);
 
     // Synthesis speed: a 1,000-word text straight through flite.
-    {
+    const int synthesisRuns = std::min(runs, 5);
+    std::vector<double> factors;
+    double audioSeconds = 0;
+    for (int run = 0; run < synthesisRuns; ++run) {
         std::size_t samples = 0;
         const std::u16string& text = thousandWords;
         const double t0 = Now();
@@ -157,23 +213,27 @@ int main(int argc, char** argv) {
             at = end + 1;
         }
         const double ms = Now() - t0;
-        const double audioMs = samples * 1000.0 / TFliteVoice::Instance().SampleRate();
-        std::printf("Synthesis real-time factor: %.1f x faster than real time (%.0f s of audio in %.0f ms)\n",
-                    audioMs / ms, audioMs / 1000, ms);
+        audioSeconds = samples / static_cast<double>(TFliteVoice::Instance().SampleRate());
+        factors.push_back(audioSeconds * 1000 / ms);
     }
+    std::printf("Synthesis of the 1,000-word text (%.0f s of audio) straight through flite, %d runs\n", audioSeconds,
+                synthesisRuns);
+    Print("times faster than real time", factors, "x ");
 
-    // Peak memory while a million characters are spoken for a while.
+    // Memory the speaking of a million characters adds: the working set sampled while they are
+    // spoken, against the one just before (the process's peak would count its whole life).
     {
-        listener.FirstWrite = 0;
+        WaitForTheDeviceGivenBack();
+        const SIZE_T before = WorkingSet();
+        SIZE_T highest = before;
+        listener.Arm();
         engine.Speak(millionProse);
-        WaitFor(listener.FirstWrite);
-        Sleep(8000);
+        listener.WaitForFirstWrite();
+        for (const double end = Now() + 8000; Now() < end; Sleep(100)) highest = std::max(highest, WorkingSet());
         engine.Stop();
-        PROCESS_MEMORY_COUNTERS pmc{};
-        pmc.cb = sizeof pmc;
-        GetProcessMemoryInfo(GetCurrentProcess(), &pmc, sizeof pmc);
-        std::printf("Peak working set (whole bench process, after 8 s of the 1,000,000 chars): %.1f MB\n",
-                    pmc.PeakWorkingSetSize / 1048576.0);
+        std::printf("Working set while 8 s of the 1,000,000 chars are spoken (sampled every 100 ms): %.1f MB before, "
+                    "%.1f MB at the highest, +%.1f MB\n", before / 1048576.0, highest / 1048576.0,
+                    (highest - before) / 1048576.0);
     }
     return 0;
 }

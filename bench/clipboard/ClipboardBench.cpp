@@ -25,6 +25,7 @@
 
 #include "Application.h"
 #include "MainForm.h"
+#include "SoundServer.h"
 #include "Version.h"
 
 namespace {
@@ -130,8 +131,8 @@ void Report(const char* what, std::vector<double> v) {
     }
     std::sort(v.begin(), v.end());
     const auto at = [&](double q) { return v[static_cast<size_t>(q * (v.size() - 1) + 0.5)]; };
-    std::printf("  %-62s median %8.1f ms  p10..p90 %7.1f .. %7.1f  (n=%zu)\n", what, at(0.5), at(0.1), at(0.9),
-                v.size());
+    std::printf("  %-62s median %8.1f ms  p10..p90 %7.1f .. %7.1f  min..max %7.1f .. %7.1f  (n=%zu)\n", what,
+                at(0.5), at(0.1), at(0.9), v.front(), v.back(), v.size());
     std::fflush(stdout);
 }
 
@@ -176,18 +177,25 @@ std::string Prose(size_t size, size_t paragraph) {
     return text;
 }
 
-// WM_PASTE into the editor alone, monitoring off; stops growing a shape once a paste passes 5 s.
+// WM_PASTE into the editor alone, monitoring off, a few times per size: median [min .. max];
+// stops growing a shape once a paste passes 5 s.
 void MeasurePaste(TformMain& form, size_t paragraph) {
+    constexpr int KRepeats = 3;
     for (size_t size = 1000; size <= 1000000; size *= 4) {
         PutOnClipboard(Prose(size, paragraph));
-        form.memoContent->SetText("");
-        const double start = Now();
-        SendMessageA(form.memoContent->Handle(), WM_PASTE, 0, 0);
-        const double took = Now() - start;
-        std::printf("  paste alone, %7zu chars, %-22s %9.1f ms\n", size,
-                    paragraph ? ("paragraphs of " + std::to_string(paragraph)).c_str() : "one paragraph", took);
+        std::vector<double> took;
+        for (int i = 0; i < KRepeats; ++i) {
+            form.memoContent->SetText("");
+            const double start = Now();
+            SendMessageA(form.memoContent->Handle(), WM_PASTE, 0, 0);
+            took.push_back(Now() - start);
+        }
+        std::sort(took.begin(), took.end());
+        std::printf("  paste alone, %7zu chars, %-22s %9.1f ms  [%9.1f .. %9.1f]  (n=%d)\n", size,
+                    paragraph ? ("paragraphs of " + std::to_string(paragraph)).c_str() : "one paragraph",
+                    took[KRepeats / 2], took.front(), took.back(), KRepeats);
         std::fflush(stdout);
-        if (took > 5000) break;
+        if (took.front() > 5000) break;
     }
     form.memoContent->SetText("");
 }
@@ -215,21 +223,21 @@ void MeasureCopyToFirstWrite(int runs, size_t longSize, size_t paragraph) {
         const std::string longText = Prose(longSize, paragraph);
         const std::string longName = "copy -> first waveOutWrite, " + std::to_string(longSize) + " chars" +
                                      (paragraph ? " in paragraphs of " + std::to_string(paragraph) : "");
-        // The engine gives its audio device back after 2 s of silence: a copy after a longer
-        // rest waits for the device to be opened again.
+        // The engine gives its audio device back after 2 s of silence: a copy after that waits
+        // for the device to be opened again.
         struct TKind {
             const char* Name;
             const std::string* Text;
-            double RestMs;
-        } kinds[] = {{"copy -> first waveOutWrite, a sentence", &sentence, 100},
-                     {"the same after 3 s of silence (device reopened)", &sentence, 3000},
-                     {longName.c_str(), &longText, 100}};
+            bool DeviceGivenBack;
+        } kinds[] = {{"copy -> first waveOutWrite, a sentence, device open", &sentence, false},
+                     {"the same, device given back first (opened again)", &sentence, true},
+                     {longName.c_str(), &longText, false}};
         for (const TKind& kind : kinds) {
             std::vector<double> figures;
             for (int i = 0; i <= runs; ++i) {
                 form->tts->StopSpeech();
                 PumpUntil([&] { return form->tts->SpeakingFlag() == 0; }, 60000);
-                PumpUntil([] { return false; }, kind.RestMs);
+                if (kind.DeviceGivenBack) PumpUntil([] { return !testing_support::SinkHasAStream(); }, 60000);
                 GFirstWrite = 0;
                 GArmed = true;
                 const double closing = CopyFromAnotherThread(*kind.Text);
@@ -246,6 +254,7 @@ void MeasureCopyToFirstWrite(int runs, size_t longSize, size_t paragraph) {
         }
         form->tts->StopSpeech();
         PumpUntil([&] { return form->tts->SpeakingFlag() == 0; }, 60000);
+        PumpUntil([] { return !testing_support::SinkHasAStream(); }, 60000);  // idle: the device given back
         MeasureIdleCpu();
     }
     CoUninitialize();

@@ -5,6 +5,7 @@
 //   heard_bench.exe <runs> <threshold> clipboard <sentence>  the running program, monitoring
 #include "../ClipboardBox.h"
 #include "MonitorRecorder.h"
+#include "SoundServer.h"
 #include "TtsContract.h"
 
 #include <windows.h>
@@ -23,6 +24,19 @@ namespace {
 constexpr DWORD SampleRate = 16000;
 constexpr double QuietBeforeRunMs = 400;
 constexpr double WatchAfterCallMs = 1000;  // how long after stop/pause the recording is searched
+
+// Warm: the device still open from the run before (a quiet gap far shorter than the 2 s after
+// which the engine gives it back). Cold: each run after the device was given back, so that the
+// engine opens it again.
+enum class TDevice { Warm, Cold };
+
+void WaitForTheDeviceGivenBack() {
+    const double giveUp = Now() + 60000;
+    while (testing_support::SinkHasAStream()) {
+        if (Now() > giveUp) throw std::runtime_error("the audio device was kept through a minute of silence");
+        Sleep(50);
+    }
+}
 
 struct TSettings {
     int Runs;
@@ -108,7 +122,9 @@ struct THeard {
     double Called, Heard, CpuMs;
 };
 
-THeard SpeakAndHear(TMonitorRecorder& recorder, TSpeech& speech, const TBstr& text, int threshold) {
+THeard SpeakAndHear(TMonitorRecorder& recorder, TSpeech& speech, const TBstr& text, int threshold,
+                    TDevice device = TDevice::Warm) {
+    if (device == TDevice::Cold) WaitForTheDeviceGivenBack();
     if (!recorder.WaitQuiet(QuietBeforeRunMs, threshold)) throw std::runtime_error("the sink never fell quiet");
     const std::size_t mark = recorder.Mark();  // all quiet so far
     const double cpu = ProcessCpuMs();
@@ -120,8 +136,9 @@ THeard SpeakAndHear(TMonitorRecorder& recorder, TSpeech& speech, const TBstr& te
     return {mark, called, recorder.TimeOf(*heard), cpuUsed};
 }
 
-THeard SpeakThenStop(TMonitorRecorder& recorder, TSpeech& speech, const TBstr& text, int threshold) {
-    const THeard h = SpeakAndHear(recorder, speech, text, threshold);
+THeard SpeakThenStop(TMonitorRecorder& recorder, TSpeech& speech, const TBstr& text, int threshold,
+                     TDevice device = TDevice::Warm) {
+    const THeard h = SpeakAndHear(recorder, speech, text, threshold, device);
     Check(speech->StopSpeech(), "StopSpeech");
     return h;
 }
@@ -144,10 +161,24 @@ double SilenceAfter(TMonitorRecorder& recorder, TSpeech& speech, const TBstr& te
 void RunHost(const TSettings& settings) {
     TComInit com;
     TMonitorRecorder recorder(L"Monitor", SampleRate);
-    const double created = Now();
-    TSpeech speech;
-    const double createMs = Now() - created;
     const TBstr sentence(settings.Sentence);
+
+    // A new control each run (as a program starting): creation, then its first SpeakText.
+    std::vector<double> creating, firstSpeak;
+    const int freshRuns = std::min(settings.Runs, 7);
+    for (int i = 0; i < freshRuns; ++i) {
+        WaitForTheDeviceGivenBack();
+        const double created = Now();
+        TSpeech fresh;
+        creating.push_back(Now() - created);
+        const THeard h = SpeakThenStop(recorder, fresh, sentence, settings.Threshold);
+        firstSpeak.push_back(h.Heard - h.Called);
+    }
+    std::printf("A new control each run, %d runs:\n", freshRuns);
+    Report("CoCreateInstance", "create", creating);
+    Report("its first SpeakText -> first audible sample", "first_speak", firstSpeak);
+
+    TSpeech speech;
     std::wstring longText;
     for (int i = 0; i < 12; ++i) longText += settings.Sentence + L" ";
     const TBstr paragraph(longText);
@@ -157,16 +188,18 @@ void RunHost(const TSettings& settings) {
     recorder.WaitCovered(idleFrom + 3000);
     const double idleCpuPerS = (ProcessCpuMs() - idleCpu) / (Now() - idleFrom) * 1000;
 
-    const THeard cold = SpeakThenStop(recorder, speech, sentence, settings.Threshold);
-    std::printf("Engine hosted by its class (CoCreateInstance %.1f ms); first SpeakText after creating it -> "
-                "first audible %.1f ms\n", createMs, cold.Heard - cold.Called);
+    SpeakThenStop(recorder, speech, sentence, settings.Threshold);  // its first: measured above
 
-    std::vector<double> speak, stop, pause;
+    std::vector<double> speak, speakCold, stop, pause;
     double cpu = 0;
     for (int i = 0; i < settings.Runs; ++i) {
         const THeard h = SpeakThenStop(recorder, speech, sentence, settings.Threshold);
         speak.push_back(h.Heard - h.Called);
         cpu += h.CpuMs;
+    }
+    for (int i = 0; i < settings.Runs; ++i) {
+        const THeard h = SpeakThenStop(recorder, speech, sentence, settings.Threshold, TDevice::Cold);
+        speakCold.push_back(h.Heard - h.Called);
     }
     std::mt19937 random(11);
     for (int i = 0; i < settings.Runs; ++i)
@@ -175,7 +208,9 @@ void RunHost(const TSettings& settings) {
     for (int i = 0; i < settings.Runs; ++i)
         pause.push_back(SilenceAfter(recorder, speech, paragraph, settings.Threshold, random,
                                      [&] { Check(speech->PauseAudio(), "PauseAudio"); }));
-    Report("SpeakText -> first audible sample", "speak", speak);
+    std::printf("The same control, %d runs each:\n", settings.Runs);
+    Report("SpeakText -> first audible, device open (warm)", "speak", speak);
+    Report("SpeakText -> first audible, device given back", "speak_cold", speakCold);
     std::printf("  (CPU used by this process from SpeakText until the recording showed the first audible sample: "
                 "%.1f ms on average, counted in the system's clock ticks; idle, with the recording running, it "
                 "uses %.1f ms per second)\n", cpu / settings.Runs, idleCpuPerS);
@@ -275,17 +310,23 @@ void RunClipboard(const TSettings& settings) {
         while (SendMessageW(box, BM_GETCHECK, 0, 0) != BST_CHECKED)
             if (Now() > giveUp) throw std::runtime_error("\"Clipboard\" could not be checked");
     }
-    std::vector<double> heard;
-    for (int i = 0; i <= settings.Runs; ++i) {
-        if (!recorder.WaitQuiet(QuietBeforeRunMs, settings.Threshold, 60000))
-            throw std::runtime_error("the program never fell quiet");
-        const std::size_t mark = recorder.Mark();
-        const double t0 = clipboard.Put(&settings.Sentence);
-        const auto first = recorder.FirstLoud(mark, settings.Threshold);
-        if (!first) throw std::runtime_error("nothing was heard after the clipboard changed");
-        if (i > 0) heard.push_back(recorder.TimeOf(*first) - t0);  // the first warms the program's paths up
+    for (const TDevice device : {TDevice::Warm, TDevice::Cold}) {
+        std::vector<double> heard;
+        for (int i = 0; i <= settings.Runs; ++i) {
+            if (device == TDevice::Cold) WaitForTheDeviceGivenBack();
+            if (!recorder.WaitQuiet(QuietBeforeRunMs, settings.Threshold, 60000))
+                throw std::runtime_error("the program never fell quiet");
+            const std::size_t mark = recorder.Mark();
+            const double t0 = clipboard.Put(&settings.Sentence);
+            const auto first = recorder.FirstLoud(mark, settings.Threshold);
+            if (!first) throw std::runtime_error("nothing was heard after the clipboard changed");
+            if (i > 0) heard.push_back(recorder.TimeOf(*first) - t0);  // the first warms the program's paths up
+        }
+        if (device == TDevice::Warm)
+            Report("clipboard change -> first audible, device open", "clipboard", heard);
+        else
+            Report("clipboard change -> first audible, device given back", "clipboard_cold", heard);
     }
-    Report("clipboard change (other process) -> first audible", "clipboard", heard);
 }
 
 }  // namespace

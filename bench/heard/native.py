@@ -155,22 +155,28 @@ for name, play, to_stdout, env in natives:
         heard[name] = statistics.median(times)
         print("  %-12s process start -> first audible sample   %s" % (name, median_spread(times)))
     figures = [stdout_figures(to_stdout, env) for _ in range(runs)]
-    print("  %-12s to stdout: first audio bytes %.1f ms, first loud sample written %.1f ms, "
-          "own leading silence %.1f ms (medians)" % (
-              name, statistics.median(f[0] for f in figures), statistics.median(f[1] for f in figures),
-              statistics.median(f[2] for f in figures)))
+    print("  %-12s to stdout, not played: first audio bytes %s" % (name, median_spread([f[0] for f in figures])))
+    print("  %-12s                        first loud sample written %s" % ("", median_spread([f[1] for f in figures])))
+    print("  %-12s                        own leading silence %s" % ("", median_spread([f[2] for f in figures])))
 rec.stop()
 
 print("Ratios and targets (medians):")
-targets = [("speak", "SpeakText -> first audible", 60), ("clipboard", "clipboard change -> first audible", 80),
+targets = [("speak", "SpeakText -> first audible, device open", 60),
+           ("speak_cold", "SpeakText -> first audible, device given back", 60),
+           ("clipboard", "clipboard change -> first audible, device open", 80),
+           ("clipboard_cold", "clipboard change -> first audible, device given back", 80),
            ("stop", "StopSpeech -> last audible", 20), ("pause", "PauseAudio -> last audible", 20)]
 for key, what, limit in targets:
     if key in ours:
-        print("  %-36s %7.1f ms  target <= %d ms: %s" % (what, ours[key], limit, "met" if ours[key] <= limit else "MISSED"))
+        print("  %-52s %7.1f ms  target <= %d ms: %s" % (what, ours[key], limit, "met" if ours[key] <= limit else "MISSED"))
     else:
-        print("  %-36s not measured" % what)
+        print("  %-52s not measured" % what)
+# A native program starts a process and opens its device each time: the fair match is our
+# figure with the device given back.
 for name, ms in heard.items():
-    for key, what in [("speak", "SpeakText"), ("clipboard", "clipboard change")]:
+    for key, what in [("speak", "SpeakText, device open"), ("speak_cold", "SpeakText, device given back"),
+                      ("clipboard", "clipboard change, device open"),
+                      ("clipboard_cold", "clipboard change, device given back")]:
         if key in ours:
             ratio = ours[key] / ms
             note = "  target <= 3: %s" % ("met" if ratio <= 3 else "MISSED") if name == "espeak-ng" else ""
