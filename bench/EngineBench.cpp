@@ -142,7 +142,8 @@ int main(int argc, char** argv) {
             engine.Stop();
             idleStop.push_back(Now() - t0);
         }
-        std::printf("Stop with nothing playing (as before every clipboard text): %.2f ms median\n", Median(idleStop));
+        std::printf("Stop with nothing playing (as before every clipboard text), %d runs:\n", runs);
+        Print("StopSpeech call returns after", idleStop);
     }
 
     std::u16string thousandWords = Repeat(Prose, 6000);
