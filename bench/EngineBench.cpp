@@ -173,6 +173,27 @@ int main(int argc, char** argv) {
     Print("10-word sentence", coldTimes);
     std::printf("FIRST_WRITE_MS warm %.1f cold %.1f\n", tenWords, Spread(coldTimes).Median);
 
+    // The other languages, each voice loaded by a first text before it is timed.
+    const struct {
+        const char* Name;
+        std::u16string Text;
+    } languages[] = {
+        {"German", u"Der schnelle braune Fuchs springt über den faulen Hund."},
+        {"French", u"Le rapide renard brun saute par-dessus le chien paresseux."},
+        {"Spanish", u"El rápido zorro marrón salta sobre el perro perezoso ahora."},
+        {"Italian", u"La veloce volpe marrone salta sopra il cane pigro che dorme."},
+        {"German, 1,000,000 chars, no punctuation", Repeat(u"und dann kam noch ein Wort für die lange Zeile ", 1000000)},
+    };
+    std::printf("Other languages: Speak -> first sample (ms, %d runs: median [min..max])\n", runs);
+    double german = 0;
+    for (const auto& l : languages) {
+        TimeToFirstWrite(engine, listener, l.Text, 1, false);
+        const TSpread r = Spread(TimeToFirstWrite(engine, listener, l.Text, runs, false));
+        if (german == 0) german = r.Median;
+        std::printf("  %-42s %7.1f  [%6.1f .. %6.1f]  ratio to English 10 words %.2f, to German sentence %.2f\n", l.Name,
+                    r.Median, r.Min, r.Max, r.Median / tenWords, r.Median / german);
+    }
+
     // Stop and pause while speaking: how long the call takes and when the last sample went out.
     std::vector<double> stopCall, stopLast, pauseCall;
     for (int i = 0; i < runs; ++i) {

@@ -235,6 +235,8 @@ bool TSpeechEngine::SpeakParagraph(std::u16string_view paragraph, unsigned gener
             }
             return true;
         });
-        if (!spoken && (!Current(generation) || FPlayer.Lost())) return false;
+        // Stopped, the device lost, or the voice failed (a fault inside a synthesiser): the text
+        // ends there, and what was made plays out.
+        if (!spoken) return false;
     }
 }

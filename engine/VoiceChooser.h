@@ -1,17 +1,40 @@
-// Picks the voice that speaks a paragraph. Today every paragraph is spoken by flite.
+// Picks the voice that speaks a paragraph: the language guessed from its text, else the user's
+// interface language, else English. English is flite's; the other languages are Pico's, loaded
+// on first use from the `lang` folder beside the engine. A language whose files are missing or
+// damaged, or whose voice has faulted, is spoken by flite, without a word about it.
+// Used by the speech worker only.
 #pragma once
+#include "LanguageGuess.h"
 #include "Voice.h"
 
+#include <array>
+#include <filesystem>
+#include <memory>
 #include <string_view>
+
+class TPicoVoice;
 
 class TVoiceChooser {
 public:
-    // Throws std::runtime_error when no voice can be loaded.
-    TVoiceChooser();
+    // Throws std::runtime_error when flite's voice cannot be loaded.
+    explicit TVoiceChooser(std::filesystem::path languageFolder = DefaultLanguageFolder());
+    ~TVoiceChooser();
+    TVoiceChooser(const TVoiceChooser&) = delete;
+    TVoiceChooser& operator=(const TVoiceChooser&) = delete;
+
     // The voice used when nothing else fits; its sample rate is every voice's.
     TVoice& Default() const { return FDefault; }
-    TVoice& VoiceFor(std::u16string_view paragraph) const;
+    TVoice& VoiceFor(std::u16string_view paragraph);
+    // The voice of a language (flite's when Pico cannot speak it).
+    TVoice& VoiceOf(TLanguage language);
+
+    // "lang" beside the module (DLL or program) this code is part of.
+    static std::filesystem::path DefaultLanguageFolder();
 
 private:
     TVoice& FDefault;
+    std::filesystem::path FFolder;
+    TLanguage FInterfaceLanguage;
+    std::array<std::unique_ptr<TPicoVoice>, 6> FPico;
+    std::array<bool, 6> FTried{};
 };

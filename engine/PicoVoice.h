@@ -1,0 +1,48 @@
+// A voice of the Pico synthesiser for one language, speaking from that language's two files
+// (text analysis and signal generation). Each voice has its own instance of the module, so a
+// fault in one ends only that voice; once faulted, it fails every utterance.
+#pragma once
+#include "Voice.h"
+#include "pico/PicoModule.h"
+
+#include <cstdint>
+#include <filesystem>
+#include <initializer_list>
+#include <string>
+
+class TPicoVoice : public TVoice {
+public:
+    // Throws std::runtime_error when a file is missing or damaged or Pico refuses it.
+    TPicoVoice(const std::filesystem::path& folder, const std::string& language);
+    ~TPicoVoice() override;
+    TPicoVoice(const TPicoVoice&) = delete;
+    TPicoVoice& operator=(const TPicoVoice&) = delete;
+
+    int SampleRate() const override { return 16000; }
+    bool Speak(std::u16string_view utterance, const TChunkSink& sink) override;
+    bool Faulted() const { return FModule == nullptr; }
+
+    // The two files of a language ("de-DE"); empty names for a language Pico does not have.
+    static std::string TextAnalysisFile(const std::string& language);
+    static std::string SignalFile(const std::string& language);
+
+protected:
+    // Calls an export; false after a fault, which gives the module up.
+    bool Call(TPicoFunction function, std::initializer_list<std::uint32_t> args, std::int32_t& result);
+    // The module's address of a scratch area for the calls' results.
+    std::uint32_t Scratch() const { return FScratch; }
+
+private:
+    void Load(const std::filesystem::path& file, const std::string& name, std::uint32_t resourceSlot);
+    std::uint8_t* MemoryAt(std::uint32_t address, std::size_t size);
+    std::uint32_t Word(std::uint32_t address);
+    std::int16_t Short(std::uint32_t address);
+    std::uint32_t PutString(std::uint32_t address, const std::string& s);
+    bool Synthesise(const std::string& text, const TChunkSink& sink);
+    void Fault();
+
+    TPicoModule* FModule = nullptr;
+    std::uint32_t FScratch = 0;  // handles and small results
+    std::uint32_t FText = 0;     // the utterance handed over
+    std::uint32_t FOutput = 0;   // audio taken out
+};
