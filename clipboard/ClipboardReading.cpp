@@ -1,4 +1,5 @@
 // The window's side of clipboard monitoring: switching the spy, and reading each change.
+#include "ClipboardMarks.h"
 #include "MainForm.h"
 #include "SpeechText.h"
 #include "VuviClipBoardSpy.h"
@@ -31,7 +32,7 @@ constexpr UINT_PTR KClipboardRecheck = 0x4C43;
 
 }  // namespace
 
-// Speech is stopped whether or not the clipboard held text.
+// Speech is stopped whether or not the clipboard held text, unless the copy is marked private.
 // Wine can announce a copy made by an X program once more from inside the paste, while the
 // clipboard is being read: pasting there too would leave the text in the editor twice. A change
 // announced during a reading is read afresh once that reading's step has ended.
@@ -44,10 +45,21 @@ void TformMain::ClipboardChanged(TObject*) {
     for (int readings = 1;; ++readings) {
         const bool mayReadAgain = readings < KMostReadings;
         FClipboardChangedAgain = false;
+        const DWORD sequence = GetClipboardSequenceNumber();
+        if (ClipboardAsksToBeLeftAlone(Handle())) {
+            // A copy marked private (a password): the editor keeps its text, speech goes on.
+            FReadSequence = sequence;
+            break;
+        }
         memoContent->SetText("");
         SendMessageA(memoContent->Handle(), WM_PASTE, 0, 0);
         FReadSequence = GetClipboardSequenceNumber();
         if (FClipboardChangedAgain && mayReadAgain) continue;
+        // A copy made between the look at the marks and the paste may carry them itself.
+        if (FReadSequence != sequence && ClipboardAsksToBeLeftAlone(Handle())) {
+            memoContent->SetText("");
+            break;
+        }
         tts->StopSpeech();
         const std::string text = memoContent->Text();
         if (!text.empty()) tts->SpeakText(SpeechTextFromAnsi(text));

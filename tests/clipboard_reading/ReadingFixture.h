@@ -72,6 +72,10 @@ protected:
 
     void CopyAsText(const std::string& text) { ASSERT_EQ(RunCopier("text \"" + FileWith(text) + "\""), 0u); }
     void CopyAsUnicode(const std::string& utf8) { ASSERT_EQ(RunCopier("unicode \"" + FileWith(utf8) + "\""), 0u); }
+    // Text with a registered format `mark` holding the DWORD `value`, in one copy.
+    void CopyMarked(const std::string& mark, DWORD value, const std::string& text) {
+        ASSERT_EQ(RunCopier("marked \"" + mark + "\" " + std::to_string(value) + " \"" + FileWith(text) + "\""), 0u);
+    }
     void CopyPicture() { ASSERT_EQ(RunCopier("bitmap"), 0u); }
     // xclip's copy arrives some time after it started, possibly twice.
     void CopyWithXclip(const std::string& text) {

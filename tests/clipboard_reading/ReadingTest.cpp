@@ -146,6 +146,55 @@ TEST_F(ReadingTest, AChangeAnnouncedDuringThePasteIsReadOnceItEnds) {
     EXPECT_EQ(EngineCalls(), (Calls{L"StopSpeech", L"SpeakText:announced twice"}));
 }
 
+// Password managers mark their copies so that monitors leave them alone. Such a copy is not
+// read, neither as it is made nor when monitoring is switched on over it: the editor keeps its
+// text and nothing reaches the engine (speech goes on); the viewer after ours still gets the
+// notification, and the next plain copy is read as usual.
+TEST_F(ReadingTest, ACopyMarkedPrivateIsNeverRead) {
+    struct TCase {
+        const char* Mark;
+        DWORD Value;
+        bool Read;
+    } cases[] = {
+        {"ExcludeClipboardContentFromMonitorProcessing", 1, false},
+        {"Clipboard Viewer Ignore", 1, false},
+        {"CanIncludeInClipboardHistory", 0, false},
+        {"CanUploadToCloudClipboard", 0, false},
+        {"CanIncludeInClipboardHistory", 1, true},
+        {"CanUploadToCloudClipboard", 1, true},
+    };
+    const std::string secret = "correct horse battery staple";
+    auto viewer = JoinViewer(ViewerKind::OtherProcess, 0);
+    TformMain& form = OpenAndForgetGreeting();
+    SwitchMonitoring(true);
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(std::string(c.Mark) + " = " + std::to_string(c.Value));
+        form.memoContent->SetText(KTyped);
+        Double().ClearCalls();
+        const int draws = viewer->Draws();
+        CopyMarked(c.Mark, c.Value, secret);
+        ASSERT_TRUE(PumpUntil([&] { return viewer->Draws() == draws + 1; }));
+        const Calls read{L"StopSpeech", L"SpeakText:" + FromAnsi(secret)};
+        EXPECT_EQ(Editor(), c.Read ? secret : KTyped);
+        EXPECT_EQ(EngineCalls(), c.Read ? read : Calls{});
+
+        form.memoContent->SetText(KTyped);
+        Double().ClearCalls();
+        SwitchMonitoring(false);
+        SwitchMonitoring(true);
+        EXPECT_EQ(Editor(), c.Read ? secret : KTyped);
+        EXPECT_EQ(EngineCalls(), c.Read ? read : Calls{});
+
+        // Nothing reads the marked copy later either: the plain copy is all that is spoken.
+        if (!c.Read) {
+            CopyAsText("a plain copy");
+            ASSERT_TRUE(PumpUntil([&] { return Count(L"SpeakText:a plain copy") == 1; }));
+            EXPECT_EQ(Editor(), "a plain copy");
+            EXPECT_EQ(EngineCalls(), (Calls{L"StopSpeech", L"SpeakText:a plain copy"}));
+        }
+    }
+}
+
 TEST_F(ReadingTest, CopyingOrCuttingInTheOwnEditorIsRead) {
     struct TCase {
         UINT Message;
