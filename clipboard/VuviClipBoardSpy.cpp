@@ -54,7 +54,7 @@ void TVuviClipBoardSpy::DrawClipboard(TMessage& Message) {
     } catch (...) {
         failure = std::current_exception();
     }
-    Message.Result = SendMessageA(FNextViewer, WM_DRAWCLIPBOARD, 0, 0);
+    Message.Result = SendToNextViewer(WM_DRAWCLIPBOARD, 0, 0);
     if (!failure) return;
     try {
         std::rethrow_exception(failure);
@@ -69,9 +69,19 @@ void TVuviClipBoardSpy::ChangeCbChain(TMessage& Message) {
             FNextViewer = reinterpret_cast<HWND>(Message.LParam);
             Message.Result = 0;
         } else {
-            Message.Result = SendMessageA(FNextViewer, WM_CHANGECBCHAIN, Message.WParam, Message.LParam);
+            Message.Result = SendToNextViewer(WM_CHANGECBCHAIN, Message.WParam, Message.LParam);
         }
     } catch (...) {
         if (Application) Application->HandleException(this);
     }
+}
+
+// A next viewer that has stopped answering (hung, or stopped in a debugger) must not freeze
+// this thread, and with it the program's window: it is given up after a bounded wait, as if
+// it had answered 0. It stays our next viewer and gets later messages once it answers again.
+LRESULT TVuviClipBoardSpy::SendToNextViewer(UINT message, WPARAM wParam, LPARAM lParam) {
+    DWORD_PTR answer = 0;
+    if (!SendMessageTimeoutA(FNextViewer, message, wParam, lParam, SMTO_ABORTIFHUNG, KNextViewerLimitMs, &answer))
+        return 0;
+    return static_cast<LRESULT>(answer);
 }

@@ -16,6 +16,9 @@ public:
     // Leaves the chain; does nothing while not joined.
     void Deactivate();
 
+    // How long the next viewer is given to answer a chain message before it is given up.
+    static constexpr UINT KNextViewerLimitMs = 3000;
+
     // Raised with this component as the sender for every change notification, including the
     // one the system sends straight after joining.
     TNotifyEvent OnChange() const { return FOnChange; }
@@ -25,6 +28,7 @@ private:
     void WndProc(TMessage& Message);
     void DrawClipboard(TMessage& Message);
     void ChangeCbChain(TMessage& Message);
+    LRESULT SendToNextViewer(UINT message, WPARAM wParam, LPARAM lParam);
 
     HWND FWindow;
     HWND FNextViewer;

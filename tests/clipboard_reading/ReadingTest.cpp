@@ -4,9 +4,11 @@
 
 #include <atomic>
 #include <memory>
+#include <thread>
 
 #include "ReadingFixture.h"
 #include "Viewers.h"
+#include "VuviClipBoardSpy.h"
 
 namespace clipboard_reading_test {
 namespace {
@@ -193,6 +195,55 @@ TEST_F(ReadingTest, ACopyMarkedPrivateIsNeverRead) {
             EXPECT_EQ(EngineCalls(), (Calls{L"StopSpeech", L"SpeakText:a plain copy"}));
         }
     }
+}
+
+// A viewer after ours that stops answering (a hung program, one stopped in a debugger) is
+// given up after a bounded wait: the copy is read, our window takes posted input again, and
+// once the viewer answers again it gets later notifications. Another thread posts the click
+// while our window is passing the notification on (it still answers sent messages then, so
+// it is watched through the editor's text); it wakes the viewer if the click is not taken in
+// time, so that a window stuck for good fails here instead of hanging the test.
+TEST_F(ReadingTest, AHungViewerAfterOursIsGivenUpAndTheWindowTakesInputAgain) {
+    const std::string copied = "copied past a hung viewer";
+    auto viewer = JoinViewer(ViewerKind::OtherProcess, 0);
+    TformMain& form = OpenAndForgetGreeting();
+    SwitchMonitoring(true);
+    const HWND editor = form.memoContent->Handle();
+    const HWND clear = form.btClear->Handle();
+    RECT area;
+    GetClientRect(clear, &area);
+    const LPARAM middle = MAKELPARAM(area.right / 2, area.bottom / 2);
+    viewer->Hang();
+
+    std::atomic<bool> clickPosted{false}, clearedInTime{false}, finished{false};
+    std::thread clicker([&] {
+        const auto editorText = [&] {
+            char text[64] = {};
+            GetWindowTextA(editor, text, sizeof text);
+            return std::string(text);
+        };
+        if (PumpUntil([&] { return editorText() == copied; }, 60000)) {
+            PostMessageA(clear, WM_LBUTTONDOWN, MK_LBUTTON, middle);
+            PostMessageA(clear, WM_LBUTTONUP, 0, middle);
+            clickPosted = true;
+            clearedInTime =
+                PumpUntil([&] { return editorText().empty(); }, TVuviClipBoardSpy::KNextViewerLimitMs + 15000);
+        }
+        viewer->Wake();
+        finished = true;
+    });
+    CopyAsText(copied);
+    const bool ended = PumpUntil([&] { return finished.load(); }, 120000);
+    clicker.join();
+    ASSERT_TRUE(ended);
+    EXPECT_TRUE(clickPosted);
+    EXPECT_TRUE(clearedInTime);
+    EXPECT_EQ(Count(L"SpeakText:" + FromAnsi(copied)), 1u);
+
+    const int draws = viewer->Draws();
+    CopyAsText("after the viewer woke");
+    ASSERT_TRUE(PumpUntil([&] { return viewer->Draws() == draws + 1; }));
+    EXPECT_EQ(Editor(), "after the viewer woke");
 }
 
 TEST_F(ReadingTest, CopyingOrCuttingInTheOwnEditorIsRead) {

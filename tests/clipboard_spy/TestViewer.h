@@ -4,6 +4,8 @@
 #pragma once
 #include <windows.h>
 
+#include <string>
+
 namespace viewer_protocol {
 enum : UINT {
     kNext = WM_APP + 1,   // -> its next viewer
@@ -13,7 +15,14 @@ enum : UINT {
     kLastSuccessor,       // -> lParam of the last WM_CHANGECBCHAIN
     kLeave,               // leaves the chain; -> what ChangeClipboardChain returned
     kVanish,              // destroys its window without leaving the chain
+    kHang,                // posted: stops taking messages until woken (see ViewerEventName)
 };
+
+// The events of a hang of the viewer with window `viewer`: "hung" is set by the viewer as it
+// stops, "wake" is set by the test to let it go on. The test creates both before posting kHang.
+inline std::string ViewerEventName(const char* what, HWND viewer) {
+    return "LirratoTestViewer-" + std::string(what) + "-" + std::to_string(reinterpret_cast<UINT_PTR>(viewer));
+}
 }
 
 class TestViewer {
@@ -82,6 +91,19 @@ private:
         case kLeave:
             FJoined = false;
             return ChangeClipboardChain(FWindow, FNext);
+        case kHang: {
+            // Neither sent nor posted messages are taken meanwhile, as in a hung program. A
+            // forgotten hang ends on its own after a while.
+            HANDLE hung = OpenEventA(EVENT_MODIFY_STATE, FALSE, ViewerEventName("hung", wnd).c_str());
+            HANDLE wake = OpenEventA(SYNCHRONIZE, FALSE, ViewerEventName("wake", wnd).c_str());
+            if (hung && wake) {
+                SetEvent(hung);
+                WaitForSingleObject(wake, 120000);
+            }
+            if (hung) CloseHandle(hung);
+            if (wake) CloseHandle(wake);
+            return 0;
+        }
         case kVanish:
             SetWindowLongPtrA(wnd, GWLP_USERDATA, 0);
             DestroyWindow(wnd);

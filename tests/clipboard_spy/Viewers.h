@@ -35,6 +35,17 @@ public:
             throw std::runtime_error("the viewer's window stays");
     }
 
+    // Makes the viewer stop taking messages (a hung program) and returns once it has.
+    void Hang() {
+        FHung.reset(CreateEventA(nullptr, TRUE, FALSE, viewer_protocol::ViewerEventName("hung", FWindow).c_str()));
+        FWake.reset(CreateEventA(nullptr, TRUE, FALSE, viewer_protocol::ViewerEventName("wake", FWindow).c_str()));
+        PostMessageA(FWindow, viewer_protocol::kHang, 0, 0);
+        if (!testing_support::PumpUntil([&] { return WaitForSingleObject(FHung.get(), 0) == WAIT_OBJECT_0; }))
+            throw std::runtime_error("the viewer does not stop");
+    }
+    // Lets a hung viewer go on; any thread may call this.
+    void Wake() { SetEvent(FWake.get()); }
+
 protected:
     LRESULT Ask(UINT what) const {
         DWORD_PTR result = 0;
@@ -43,6 +54,13 @@ protected:
         return static_cast<LRESULT>(result);
     }
     HWND FWindow = nullptr;
+
+private:
+    struct TCloseEvent {
+        void operator()(HANDLE event) const { CloseHandle(event); }
+    };
+    std::unique_ptr<void, TCloseEvent> FHung;
+    std::unique_ptr<void, TCloseEvent> FWake;
 };
 
 class InProcessViewer : public Viewer {
@@ -84,6 +102,7 @@ public:
         if (!joined) throw std::runtime_error("the viewer process did not join the chain");
     }
     ~ProcessViewer() override {
+        Wake();
         if (IsWindow(FWindow)) PostMessageA(FWindow, WM_CLOSE, 0, 0);
         testing_support::PumpUntil([&] { return WaitForSingleObject(FProcess.hProcess, 0) == WAIT_OBJECT_0; });
         CloseHandle(FProcess.hProcess);
