@@ -4,9 +4,11 @@
 
 #include <algorithm>
 #include <new>
+#include <optional>
 #include <stdexcept>
 
 #include "Classes.h"
+#include "MarkedText.h"
 #include "OleError.h"
 
 namespace {
@@ -57,10 +59,12 @@ std::string TTextFile::ReadAll() {
     return bytes;
 }
 
-std::string EditorText(const std::string& bytes) {
-    const size_t end = std::min(bytes.find('\0'), bytes.size());
+std::string EditorText(const std::string& file) {
     std::string text;
     try {
+        const std::optional<std::string> decoded = AnsiFromMarkedText(file);
+        const std::string& bytes = decoded ? *decoded : file;
+        const size_t end = std::min(bytes.find('\0'), bytes.size());
         text.reserve(end + end / 8);
         for (size_t i = 0; i < end; ++i) {
             const char c = bytes[i];

@@ -1,4 +1,4 @@
-// Reading a text file for the editor: 8-bit, no code page conversion.
+// Reading a text file for the editor: 8-bit as it is, or decoded from its byte-order mark.
 #pragma once
 #include <windows.h>
 
@@ -21,5 +21,7 @@ private:
     HANDLE FHandle;
 };
 
-// The text up to its first zero byte, with every line break (CR LF, lone CR, lone LF) as CR LF.
-std::string EditorText(const std::string& bytes);
+// The text of a file's bytes for the editor: decoded when they begin with a byte-order mark,
+// else the bytes as they are; up to its first zero, with every line break (CR LF, lone CR,
+// lone LF) as CR LF.
+std::string EditorText(const std::string& file);
