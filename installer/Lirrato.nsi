@@ -100,6 +100,7 @@ VIAddVersionKey /LANG=${LANG_ENGLISH} "ProductVersion" "${VERSION4}"
   ; Unregisters the engine and removes what the installer added, nothing else: a folder is
   ; removed only when it is left empty, and the maker's folder above it only by its name.
   Function ${un}RemoveInstallation
+    SetOutPath "$TEMP"  ; a process's current folder cannot be removed
     ${If} $Mode == AllUsers
       ExecWait '${REGSVR32} /u "$INSTDIR\LirratoSpeech.dll"'
     ${Else}

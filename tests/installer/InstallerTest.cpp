@@ -342,6 +342,14 @@ TEST_F(InstallerTest, UninstallRemovesWhatItAddedOnlyAndInstallWorksAgain) {
     ExpectNothingLeft(chosen, startMenu);
 }
 
+TEST_F(InstallerTest, WhenTheEngineCannotBeRegisteredTheInstallFailsAndLeavesNothing) {
+    ASSERT_NO_FATAL_FAILURE(NothingInstalled());
+    // The engine refuses to register from a path longer than MAX_PATH.
+    const fs::path deep = fs::path("C:\\") / LIRRATO_MAKER / std::string(250, 'x');
+    EXPECT_NE(Install("/AllUsers /D=" + deep.string()), 0);
+    ExpectNothingLeft(deep, KnownFolder(FOLDERID_CommonPrograms));
+}
+
 TEST_F(InstallerTest, CurrentUserInstallWritesOnlyTheUsersPlacesAndUninstallRemovesThem) {
     ASSERT_NO_FATAL_FAILURE(NothingInstalled());
     ASSERT_EQ(Install("/CurrentUser"), 0);
