@@ -1,6 +1,9 @@
 #include "Buttons.h"
 
+#include <oleacc.h>
+
 #include "Properties.h"
+#include "StdActns.h"
 
 void TSpeedButton::CreateParams(TCreateParams& params) {
     TControl::CreateParams(params);
@@ -12,6 +15,10 @@ bool TSpeedButton::DialogChar(char key) {
         return false;
     Click();
     return true;
+}
+
+long TSpeedButton::AccessibleRole() const {
+    return dynamic_cast<TBrowseURL*>(Action()) ? ROLE_SYSTEM_LINK : ROLE_SYSTEM_PUSHBUTTON;
 }
 
 void TSpeedButton::SetEnabled(bool enabled) {
@@ -27,7 +34,8 @@ void TSpeedButton::Paint(HDC dc) {
         DrawEdge(dc, &area, FPressed && FMouseIn ? BDR_SUNKENOUTER : BDR_RAISEDINNER, BF_RECT);
     HGDIOBJ previousFont = SelectObject(dc, FontHandle() ? FontHandle() : GetStockObject(DEFAULT_GUI_FONT));
     SetBkMode(dc, TRANSPARENT);
-    const UINT format = DT_CENTER | DT_VCENTER | DT_SINGLELINE;
+    UINT format = DT_CENTER | DT_VCENTER | DT_SINGLELINE;
+    if (FHideMnemonic) format |= DT_HIDEPREFIX;
     if (FPressed && FMouseIn) OffsetRect(&area, 1, 1);
     if (Enabled()) {
         SetTextColor(dc, GetSysColor(COLOR_BTNTEXT));
@@ -55,6 +63,17 @@ LRESULT TSpeedButton::WndProc(UINT message, WPARAM wParam, LPARAM lParam) {
     }
     case WM_ERASEBKGND:
         return 1;
+    case WM_UPDATEUISTATE:
+        // Kept here too: Wine's windows do not answer WM_QUERYUISTATE.
+        if (HIWORD(wParam) & UISF_HIDEACCEL) {
+            const WORD action = LOWORD(wParam);
+            const bool hide = action == UIS_SET || (action == UIS_INITIALIZE && !KeyboardCuesShown());
+            if (hide != FHideMnemonic) {
+                FHideMnemonic = hide;
+                Invalidate();
+            }
+        }
+        break;
     case WM_MOUSEMOVE: {
         const POINT at{static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))};
         RECT area;

@@ -11,6 +11,8 @@
 
 namespace {
 const char* const KControlProperty = "LirratoControl";
+// Posted by PostClick.
+const UINT KClickMessage = WM_APP + 0x3F01;
 
 TAnchors AnchorsFromSet(const std::vector<std::string>& names) {
     TAnchors anchors = 0;
@@ -39,16 +41,36 @@ const char* RegisterControlClass(const char* name, UINT style, HICON icon) {
     return name;
 }
 
-bool IsAccel(char key, const std::string& caption) {
+char MnemonicOf(const std::string& caption) {
     for (size_t i = 0; i + 1 < caption.size(); ++i) {
         if (caption[i] != '&') continue;
         if (caption[i + 1] == '&') {
             ++i;
             continue;
         }
-        return std::toupper(static_cast<unsigned char>(caption[i + 1])) == std::toupper(static_cast<unsigned char>(key));
+        return caption[i + 1];
     }
-    return false;
+    return 0;
+}
+
+bool IsAccel(char key, const std::string& caption) {
+    const char letter = MnemonicOf(caption);
+    return letter && std::toupper(static_cast<unsigned char>(letter)) == std::toupper(static_cast<unsigned char>(key));
+}
+
+bool KeyboardCuesShown() {
+    BOOL shown = TRUE;
+    SystemParametersInfoA(SPI_GETKEYBOARDCUES, 0, &shown, 0);
+    return shown != FALSE;
+}
+
+std::string WithoutMnemonic(const std::string& caption) {
+    std::string text;
+    for (size_t i = 0; i < caption.size(); ++i) {
+        if (caption[i] == '&' && ++i == caption.size()) break;
+        text += caption[i];
+    }
+    return text;
 }
 
 // ---- TControl
@@ -124,11 +146,13 @@ void TControl::UpdateWindowPos() {
                  SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
+// Always from the designed bounds, so that scaling twice gives what scaling once would.
 void TControl::ScaleBy(int m, int d) {
-    FLeft = MulDiv(FLeft, m, d);
-    FTop = MulDiv(FTop, m, d);
-    FWidth = MulDiv(FWidth, m, d);
-    FHeight = MulDiv(FHeight, m, d);
+    if (!FDesign) FDesign = TDesignBounds{FLeft, FTop, FWidth, FHeight};
+    FLeft = MulDiv(FDesign->Left, m, d);
+    FTop = MulDiv(FDesign->Top, m, d);
+    FWidth = MulDiv(FDesign->Width, m, d);
+    FHeight = MulDiv(FDesign->Height, m, d);
 }
 
 void TControl::SetCaption(const std::string& caption) {
@@ -137,6 +161,7 @@ void TControl::SetCaption(const std::string& caption) {
     if (FHandle) {
         SetWindowTextA(FHandle, FCaption.c_str());
         Invalidate();
+        NotifyAccessible(EVENT_OBJECT_NAMECHANGE);
     }
 }
 
@@ -146,8 +171,16 @@ void TControl::SetEnabled(bool enabled) {
     if (FHandle) {
         EnableWindow(FHandle, enabled);
         Invalidate();
+        NotifyAccessible(EVENT_OBJECT_STATECHANGE);
     }
 }
+
+// The system raises no events for a window's client object by itself.
+void TControl::NotifyAccessible(DWORD event) {
+    if (FHandle && AccessibleRole()) NotifyWinEvent(event, FHandle, OBJID_CLIENT, CHILDID_SELF);
+}
+
+bool TControl::PostClick() { return FHandle && PostMessageA(FHandle, KClickMessage, 0, 0); }
 
 void TControl::SetVisible(bool visible) {
     if (visible == FVisible) return;
@@ -233,6 +266,10 @@ LRESULT TControl::Dispatch(UINT message, WPARAM wParam, LPARAM lParam) {
 }
 
 void TControl::Detach() {
+    if (FAccessible) {
+        FAccessible->Disconnect();
+        FAccessible.reset();
+    }
     if (!FHandle) return;
     RemovePropA(FHandle, KControlProperty);
     if (FSubclassed)
@@ -256,6 +293,15 @@ LRESULT TControl::WndProc(UINT message, WPARAM wParam, LPARAM lParam) {
             return TRUE;
         }
         break;
+    case WM_GETOBJECT:
+        if (static_cast<LONG>(lParam) == OBJID_CLIENT && AccessibleRole()) {
+            if (!FAccessible) FAccessible.reset(TControlAccessible::Create(*this));
+            return LresultFromObject(__uuidof(IAccessible), wParam, FAccessible.get());
+        }
+        break;
+    case KClickMessage:
+        if (FEnabled && IsWindowVisible(FHandle)) Click();
+        return 0;
     }
     return DefaultHandler(message, wParam, lParam);
 }
@@ -352,6 +398,13 @@ LRESULT TWinControl::WndProc(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_SIZE:
         AlignControls();
         break;
+    case WM_UPDATEUISTATE: {
+        // Passed on to every child here, since Wine does not pass it on itself.
+        const LRESULT result = TControl::WndProc(message, wParam, lParam);
+        for (TControl* child : FControls)
+            if (child->HandleAllocated()) SendMessageA(child->Handle(), message, wParam, lParam);
+        return result;
+    }
     case WM_SETFOCUS:
         if (TForm* form = ParentForm(); form && form != this) form->ControlFocused(this);
         break;

@@ -4,9 +4,11 @@
 #pragma once
 #include <windows.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "Accessible.h"
 #include "ActnList.h"
 #include "Classes.h"
 #include "Screen.h"
@@ -61,6 +63,12 @@ public:
 
     // Clicks the control when `key` is its mnemonic and it can act; true when it did.
     virtual bool DialogChar(char) { return false; }
+    // A click that runs from the message loop, if the control is still enabled then.
+    bool PostClick();
+
+    // The role of the control's own accessible object; 0 where the system's object serves.
+    // A control with a role answers WM_GETOBJECT and raises the state and name events.
+    virtual long AccessibleRole() const { return 0; }
 
     HWND Handle() const { return FHandle; }
     bool HandleAllocated() const { return FHandle != nullptr; }
@@ -69,8 +77,11 @@ public:
     void Invalidate();
     static TControl* FromHandle(HWND window);
 
-    // Scales position and size by m/d (display pixels per inch over designed).
+    // Sets position and size to the designed ones (as first read) scaled by m/d: display
+    // pixels per inch over designed. The form does this at creation and when its DPI changes.
     virtual void ScaleBy(int m, int d);
+    // The form's font was made anew (another DPI): the window has it already.
+    virtual void FontChanged() {}
     // Keeps the distances to the anchored edges of a parent now `width` x `height`.
     void CaptureAnchors(int width, int height);
     void ApplyAnchors(int width, int height);
@@ -103,7 +114,12 @@ private:
                                          DWORD_PTR data);
     LRESULT Dispatch(UINT message, WPARAM wParam, LPARAM lParam);
     void Detach();
+    void NotifyAccessible(DWORD event);
 
+    struct TDesignBounds {
+        int Left, Top, Width, Height;
+    };
+    std::optional<TDesignBounds> FDesign;
     TAnchors FAnchors = akLeft | akTop;
     int FMarginRight = 0, FMarginBottom = 0;
     std::string FCaption;
@@ -113,6 +129,7 @@ private:
     TWinControl* FParent = nullptr;
     HWND FHandle = nullptr;
     bool FSubclassed = false;
+    TAccessibleRef FAccessible;
 };
 
 class TWinControl : public TControl {
@@ -160,8 +177,15 @@ private:
     bool FTabStop = false;
 };
 
+// Whether the system shows the mnemonics' underlines without Alt (keyboard cues).
+bool KeyboardCuesShown();
+
 // A window class of our own, registered once, using the controls' window procedure.
 const char* RegisterControlClass(const char* name, UINT style, HICON icon = nullptr);
 
 // Whether `key` is the mnemonic (the letter after a single ampersand) of `caption`.
 bool IsAccel(char key, const std::string& caption);
+// The mnemonic letter of `caption`, or 0.
+char MnemonicOf(const std::string& caption);
+// The caption as read aloud: single ampersands dropped, "&&" made one.
+std::string WithoutMnemonic(const std::string& caption);

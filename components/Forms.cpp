@@ -27,6 +27,13 @@ int NamedValue(const TNamedValue (&table)[N], const std::string& name) {
 
 bool KeyDown(int key) { return GetKeyState(key) < 0; }
 
+// Lays out every level of controls, also those whose parent kept its size.
+void AlignAll(TWinControl& parent) {
+    parent.AlignControls();
+    for (TControl* control : parent.Controls())
+        if (auto* windowed = dynamic_cast<TWinControl*>(control)) AlignAll(*windowed);
+}
+
 bool AnyDialogChar(TWinControl& parent, char key) {
     for (TControl* control : parent.Controls()) {
         if (control->DialogChar(key)) return true;
@@ -76,16 +83,45 @@ void TForm::LoadFromText(const std::string& description) {
     }
 }
 
-void TForm::ScaleToDisplay() {
-    const int m = Screen->PixelsPerInch(), d = FDesignPixelsPerInch;
-    if (m == d || d <= 0) return;
-    FClientWidth = MulDiv(FClientWidth, m, d);
-    FClientHeight = MulDiv(FClientHeight, m, d);
-    if (!FClientWidth) FWidth = MulDiv(FWidth, m, d);
-    if (!FClientHeight) FHeight = MulDiv(FHeight, m, d);
-    FFontHeight = MulDiv(FFontHeight, m, d);
+void TForm::ScaleToDisplay() { ScaleTo(Screen->PixelsPerInch()); }
+
+// From the designed sizes each time, so a form moved to another DPI is laid out exactly as one
+// created there.
+void TForm::ScaleTo(int pixelsPerInch) {
+    if (!FDesign) FDesign = TFormDesign{FClientWidth, FClientHeight, FWidth, FHeight, FFontHeight};
+    FPixelsPerInch = pixelsPerInch;
+    const int m = pixelsPerInch, d = FDesignPixelsPerInch > 0 ? FDesignPixelsPerInch : pixelsPerInch;
+    FClientWidth = MulDiv(FDesign->ClientWidth, m, d);
+    FClientHeight = MulDiv(FDesign->ClientHeight, m, d);
+    if (!FClientWidth) FWidth = MulDiv(FDesign->Width, m, d);
+    if (!FClientHeight) FHeight = MulDiv(FDesign->Height, m, d);
+    FFontHeight = MulDiv(FDesign->FontHeight, m, d);
     for (TComponent* component : Components())
         if (auto* control = dynamic_cast<TControl*>(component)) control->ScaleBy(m, d);
+}
+
+// The window moved to a display of another DPI: fonts, positions and sizes are scaled anew,
+// the anchors' distances with them, and the window takes the rectangle the system suggests.
+void TForm::ChangePixelsPerInch(int pixelsPerInch, const RECT& suggested) {
+    if (pixelsPerInch > 0 && pixelsPerInch != FPixelsPerInch) {
+        ScaleTo(pixelsPerInch);
+        TFontHandle previous = std::move(FFont);  // in use by the controls until they have the new one
+        CreateFormFont();
+        for (TComponent* component : Components()) {
+            auto* control = dynamic_cast<TControl*>(component);
+            if (!control || !control->HandleAllocated()) continue;
+            SendMessageA(control->Handle(), WM_SETFONT, reinterpret_cast<WPARAM>(Font()), FALSE);
+            control->FontChanged();
+            if (TWinControl* parent = control->Parent()) {
+                const SIZE design = parent->DesignClientSize();
+                control->CaptureAnchors(design.cx, design.cy);
+            }
+        }
+    }
+    SetWindowPos(Handle(), nullptr, suggested.left, suggested.top, suggested.right - suggested.left,
+                 suggested.bottom - suggested.top, SWP_NOZORDER | SWP_NOACTIVATE);
+    AlignAll(*this);
+    RedrawWindow(Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
 }
 
 void TForm::CreateFormFont() {
@@ -111,9 +147,16 @@ void TForm::CreateHandle() {
             FHeight = frame.bottom - frame.top;
         }
         CreateWindowFromParams(Application ? Application->Handle() : nullptr, FLeft, FTop, FWidth, FHeight);
+        CreateChildHandles();
+        InitKeyboardCues();
     }
     CreateChildHandles();
     AlignControls();
+}
+
+// Without the keyboard cues setting, the underlines stay hidden until Alt is pressed.
+void TForm::InitKeyboardCues() {
+    SendMessageA(Handle(), WM_CHANGEUISTATE, MAKEWPARAM(KeyboardCuesShown() ? UIS_CLEAR : UIS_SET, UISF_HIDEACCEL), 0);
 }
 
 SIZE TForm::DesignClientSize() const {
@@ -252,6 +295,8 @@ bool TForm::PreviewKey(TControl* target, UINT message, WPARAM key) {
     switch (message) {
     case WM_KEYDOWN:
     case WM_SYSKEYDOWN: {
+        // Alt shows the mnemonics' underlines from then on, whatever the keyboard cues setting.
+        if (key == VK_MENU) SendMessageA(Handle(), WM_CHANGEUISTATE, MAKEWPARAM(UIS_CLEAR, UISF_HIDEACCEL), 0);
         if (key == VK_SHIFT || key == VK_CONTROL || key == VK_MENU) return false;
         TShortCut shortCut = static_cast<TShortCut>(key & 0xFF);
         if (KeyDown(VK_SHIFT)) shortCut |= scShift;
@@ -372,6 +417,18 @@ LRESULT TForm::WndProc(UINT message, WPARAM wParam, LPARAM lParam) {
             FWindowState = wParam == SIZE_MINIMIZED ? wsMinimized : wParam == SIZE_MAXIMIZED ? wsMaximized : wsNormal;
         AlignControls();
         return 0;
+    case WM_CHANGEUISTATE:
+        // A top-level window updates itself and its children, on Wine as on Windows.
+        SendMessageA(Handle(), WM_UPDATEUISTATE, wParam, lParam);
+        return 0;
+    case WM_DPICHANGED:
+        ChangePixelsPerInch(HIWORD(wParam), *reinterpret_cast<const RECT*>(lParam));
+        return 0;
+    case WM_SYSCOLORCHANGE:
+    case WM_THEMECHANGED:
+        // Colours are read when painting: everything is painted again with the new ones.
+        RedrawWindow(Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_FRAME);
+        break;
     case WM_HSCROLL:
     case WM_VSCROLL:
         ScrollBy(message == WM_HSCROLL ? SB_HORZ : SB_VERT, wParam);

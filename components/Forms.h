@@ -4,6 +4,7 @@
 #include <windows.h>
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -42,6 +43,10 @@ public:
     void SetClientSize(int width, int height);
 
     HFONT Font() const { return FFont.Get(); }
+    // The pixels per inch the form is laid out for.
+    int PixelsPerInch() const { return FPixelsPerInch; }
+    // What WM_DPICHANGED does: scales to the new DPI and takes the suggested window rectangle.
+    void ChangePixelsPerInch(int pixelsPerInch, const RECT& suggested);
     TWinControl* ActiveControl() const { return FActiveControl; }
     // Gives the focus to the active control, else to the first control in tab order.
     void RestoreFocus();
@@ -90,7 +95,9 @@ protected:
 
 private:
     void ScaleToDisplay();
+    void ScaleTo(int pixelsPerInch);
     void CreateFormFont();
+    void InitKeyboardCues();
     void UpdateScrollBars();
     void ScrollBy(int bar, WPARAM request);
 
@@ -98,6 +105,11 @@ private:
     std::vector<std::pair<std::string, std::function<void(TComponent*)>>> FFields;
     int FClientWidth = 0, FClientHeight = 0;
     int FDesignPixelsPerInch = 96;
+    int FPixelsPerInch = 96;
+    struct TFormDesign {
+        int ClientWidth, ClientHeight, Width, Height, FontHeight;
+    };
+    std::optional<TFormDesign> FDesign;
     int FColor = COLOR_BTNFACE;
     std::string FFontName = "MS Sans Serif";
     int FFontHeight = -11;

@@ -69,6 +69,7 @@ class TLabel : public TControl {
 public:
     using TControl::TControl;
     void SetCaption(const std::string& caption) override;
+    void FontChanged() override { AdjustSize(); }
     bool SetProperty(const std::string& name, const TPropertyValue& value, TReader& reader) override;
 
 protected:

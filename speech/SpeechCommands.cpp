@@ -19,13 +19,13 @@ void TformMain::actPauseExecute(TObject*) {
         actPause->SetEnabled(true);
         actStop->SetEnabled(false);
         tts->PauseAudio();
-        actPause->SetCaption("Resume");
+        actPause->SetCaption("&Resume");
     } else {
         actSpeak->SetEnabled(false);
         actPause->SetEnabled(true);
         actStop->SetEnabled(true);
         tts->ResumeAudio();
-        actPause->SetCaption("Pause");
+        actPause->SetCaption("&Pause");
     }
 }
 

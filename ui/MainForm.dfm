@@ -34,6 +34,7 @@ object formMain: TformMain
     Height = 60
     Cursor = crHandPoint
     AutoSize = True
+    Caption = 'Quorvel home page'
     Picture.Data = {
       FFD8FFE000104A46494600010101006000600000FFDB00430004030303030204
       03030304040405060A06060505060C0809070A0E0C0F0E0E0C0D0D0F1116130F
@@ -305,23 +306,23 @@ object formMain: TformMain
     end
     object actSpeak: TAction
       Category = 'Speech'
-      Caption = 'Speak'
+      Caption = '&Speak'
       OnExecute = actSpeakExecute
     end
     object actClear: TAction
       Category = 'File'
-      Caption = 'Clear'
+      Caption = '&Clear'
       OnExecute = actClearExecute
     end
     object actStop: TAction
       Category = 'Speech'
-      Caption = 'Stop'
+      Caption = 'S&top'
       Enabled = False
       OnExecute = actStopExecute
     end
     object actPause: TAction
       Category = 'Speech'
-      Caption = 'Pause'
+      Caption = '&Pause'
       Enabled = False
       OnExecute = actPauseExecute
     end

@@ -292,13 +292,13 @@ TEST_F(ReadingTest, AChangeWhilePausedStopsAndSpeaksWithoutResumingAndKeepsTheCa
     Double().FireSpeakingStarted();
     Double().SetSpeakingFlag(1);
     Click(form.btPause);
-    ASSERT_EQ(form.actPause->Caption(), "Resume");
+    ASSERT_EQ(form.actPause->Caption(), "&Resume");
     Double().ClearCalls();
 
     CopyAsText("copied while paused");
     ASSERT_TRUE(PumpUntil([&] { return Count(L"SpeakText:copied while paused") == 1; }));
     EXPECT_EQ(EngineCalls(), (Calls{L"StopSpeech", L"SpeakText:copied while paused"}));
-    EXPECT_EQ(form.actPause->Caption(), "Resume");
+    EXPECT_EQ(form.actPause->Caption(), "&Resume");
 }
 
 TEST_F(ReadingTest, ChangesAreReadWhileTheWindowIsHiddenAndItStaysHidden) {

@@ -5,17 +5,12 @@
 #include "ExtCtrls.h"
 #include "TestForm.h"
 #include "TestJpeg.h"
+#include "WindowBounds.h"
 
 namespace {
 
+using testing_support::BoundsInParent;
 using testing_support::PumpUntil;
-
-RECT BoundsInParent(HWND window) {
-    RECT r;
-    GetWindowRect(window, &r);
-    MapWindowPoints(nullptr, GetParent(window), reinterpret_cast<POINT*>(&r), 2);
-    return r;
-}
 
 class FormTest : public ApplicationFixture {};
 

@@ -17,26 +17,8 @@ protected:
         ASSERT_TRUE(PumpUntil([&] { return GetForegroundWindow() == FForm->Handle(); }));
     }
 
-    // Types the keys, then a marker key, and pumps until the marker was taken from the queue:
-    // by then every earlier key and the characters made from it have been handled.
-    void TypeAndSettle(const std::vector<WORD>& keys) {
-        GMarkerSeen = false;
-        HHOOK hook = SetWindowsHookExA(WH_GETMESSAGE, &WatchForMarker, nullptr, GetCurrentThreadId());
-        PressKeys(keys);
-        PressKeys({VK_F24});
-        const bool settled = PumpUntil([] { return GMarkerSeen; });
-        UnhookWindowsHookEx(hook);
-        testing_support::PumpMessages();
-        ASSERT_TRUE(settled);
-    }
-
-    static LRESULT CALLBACK WatchForMarker(int code, WPARAM removed, LPARAM message) {
-        const MSG* msg = reinterpret_cast<const MSG*>(message);
-        if (code == HC_ACTION && removed == PM_REMOVE && msg->message == WM_KEYUP && msg->wParam == VK_F24)
-            GMarkerSeen = true;
-        return CallNextHookEx(nullptr, code, removed, message);
-    }
-    static inline bool GMarkerSeen = false;
+    void TypeAndSettle(const std::vector<WORD>& keys) { ASSERT_TRUE(testing_support::TypeAndSettle(keys)); }
+    static bool TypeAndSettleOk(const std::vector<WORD>& keys) { return testing_support::TypeAndSettle(keys); }
 
     TformTest* FForm = nullptr;
 };
@@ -128,6 +110,23 @@ TEST_F(KeyboardTest, ShortcutOfADisabledActionDoesNothing) {
     FForm->memoContent->SetFocus();
     TypeAndSettle({VK_CONTROL, 'O'});
     EXPECT_EQ(FForm->Opened, 0);
+}
+
+TEST_F(KeyboardTest, MnemonicUnderlinesFollowTheKeyboardCues) {
+    const auto cues = [&](WORD action) {
+        SendMessageA(FForm->Handle(), WM_CHANGEUISTATE, MAKEWPARAM(action, UISF_HIDEACCEL), 0);
+        testing_support::PumpMessages();
+    };
+    cues(UIS_SET);
+    EXPECT_FALSE(FForm->btOpen->MnemonicShown());
+    EXPECT_FALSE(FForm->btHomePage->MnemonicShown());  // inside the group box
+    cues(UIS_CLEAR);
+    EXPECT_TRUE(FForm->btOpen->MnemonicShown());
+    EXPECT_TRUE(FForm->btHomePage->MnemonicShown());
+    cues(UIS_SET);
+    FForm->memoContent->SetFocus();
+    ASSERT_TRUE(TypeAndSettleOk({VK_MENU}));  // Alt alone shows them
+    EXPECT_TRUE(FForm->btOpen->MnemonicShown());
 }
 
 }  // namespace

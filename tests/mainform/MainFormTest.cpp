@@ -36,8 +36,8 @@ TEST_F(MainFormTest, OpensAsStoredWithTheCommandsOfAnIdleEngine) {
         bool Enabled;
     };
     const Expected controls[] = {
-        {"&Open", true},      {"Clear", true},     {"Speak", true},
-        {"Pause", false},     {"Stop", false},     {"Clipboard", true},
+        {"&Open", true},      {"&Clear", true},    {"&Speak", true},
+        {"&Pause", false},    {"S&top", false},     {"Clipboard", true},
         {"E&xit", true},      {"Quorvel Lirrato 1.0 ", true},
         {"Copyright (C) 2026 Quorvel", true},      {"www.quorvel.example", true},
     };
@@ -68,10 +68,10 @@ TEST_F(MainFormTest, TheTenActionsAreStoredInOrderWithTheirSettings) {
     const Expected actions[] = {
         {form.FileOpen, "FileOpen", "File", "&Open", "Open|Opens an existing file", 16463, 7, true, false},
         {form.FileExit, "FileExit", "File", "E&xit", "Exit|Quits the application", 0, 43, true, false},
-        {form.actSpeak, "actSpeak", "Speech", "Speak", "", 0, -1, true, false},
-        {form.actClear, "actClear", "File", "Clear", "", 0, -1, true, false},
-        {form.actStop, "actStop", "Speech", "Stop", "", 0, -1, false, false},
-        {form.actPause, "actPause", "Speech", "Pause", "", 0, -1, false, false},
+        {form.actSpeak, "actSpeak", "Speech", "&Speak", "", 0, -1, true, false},
+        {form.actClear, "actClear", "File", "&Clear", "", 0, -1, true, false},
+        {form.actStop, "actStop", "Speech", "S&top", "", 0, -1, false, false},
+        {form.actPause, "actPause", "Speech", "&Pause", "", 0, -1, false, false},
         {form.actHomePage, "actHomePage", "Internet", "Home Page", "Home Page|Visits www.quorvel.example", 0, -1,
          true, false},
         {form.actShowForm, "actShowForm", "", "Show", "", 0, -1, true, false},
@@ -105,10 +105,10 @@ TEST_F(MainFormTest, ControlsAndMenuItemsAreBoundToTheirActions) {
     };
     const Expected bindings[] = {
         {form.btOpen, form.FileOpen, "&Open"},
-        {form.btClear, form.actClear, "Clear"},
-        {form.btSpeak, form.actSpeak, "Speak"},
-        {form.btPause, form.actPause, "Pause"},
-        {form.btStop, form.actStop, "Stop"},
+        {form.btClear, form.actClear, "&Clear"},
+        {form.btSpeak, form.actSpeak, "&Speak"},
+        {form.btPause, form.actPause, "&Pause"},
+        {form.btStop, form.actStop, "S&top"},
         {form.btExit, form.FileExit, "E&xit"},
         {form.cbClipboard, form.actClipboard, "Clipboard"},
         {form.btHomePage, form.actHomePage, "www.quorvel.example"},

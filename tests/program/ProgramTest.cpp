@@ -34,7 +34,7 @@ TEST(ProgramTest, OpensWithItsCaptionAndGreetsAloud) {
     ASSERT_NE(window, nullptr);
     EXPECT_EQ(TextOf(window), "Lirrato 1.0");
     EXPECT_FALSE(IsZoomed(window));
-    for (const char* caption : {"&Open", "Clear", "Speak", "Pause", "Stop", "Clipboard", "E&xit"})
+    for (const char* caption : {"&Open", "&Clear", "&Speak", "&Pause", "S&top", "Clipboard", "E&xit"})
         EXPECT_NE(FindChild(window, caption), nullptr) << caption;
     EXPECT_TRUE(PumpUntil([&] { return recorder.Peak() > 1000; }))
         << "the greeting was not heard; loudest sample " << recorder.Peak() << ", before the start " << quiet;

@@ -291,6 +291,29 @@ TEST(Manifest, TheLoaderGivesAProcessWithItCommonControls6) {
     FreeLibrary(comctl);
 }
 
+TEST_P(ProductResources, ManifestDeclaresPerMonitorDpiAwarenessWithFallbacks) {
+    auto bytes = Bytes(MAKEINTRESOURCEW(1), MAKEINTRESOURCEW(24));
+    const std::string text(bytes.begin(), bytes.end());
+    EXPECT_NE(text.find(R"(<dpiAware xmlns="http://schemas.microsoft.com/SMI/2005/WindowsSettings">true/pm</dpiAware>)"),
+              std::string::npos);
+    EXPECT_NE(text.find(R"(<dpiAwareness xmlns="http://schemas.microsoft.com/SMI/2016/WindowsSettings">)"
+                        R"(PerMonitorV2, PerMonitor</dpiAwareness>)"),
+              std::string::npos);
+}
+
+TEST(Manifest, TheLoaderMakesTheProcessAwareOfEachMonitorsDpi) {
+    // Windows 10 1703 and later, and Wine, answer through these functions.
+    using TGetContext = HANDLE(WINAPI*)();
+    using TGetAwareness = int(WINAPI*)(HANDLE);
+    HMODULE user = GetModuleHandleW(L"user32.dll");
+    const auto getContext = reinterpret_cast<TGetContext>(
+        reinterpret_cast<void*>(GetProcAddress(user, "GetThreadDpiAwarenessContext")));
+    const auto getAwareness = reinterpret_cast<TGetAwareness>(
+        reinterpret_cast<void*>(GetProcAddress(user, "GetAwarenessFromDpiAwarenessContext")));
+    ASSERT_TRUE(getContext && getAwareness);
+    EXPECT_EQ(getAwareness(getContext()), 2);  // DPI_AWARENESS_PER_MONITOR_AWARE
+}
+
 class VersionInfo : public ProductResources {
 protected:
     void SetUp() override {

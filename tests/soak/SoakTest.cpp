@@ -95,9 +95,9 @@ protected:
         ASSERT_TRUE(FProgram.Started());
         FForm = FProgram.MainWindow();
         ASSERT_NE(FForm, nullptr);
-        FSpeak = FindChild(FForm, "Speak");
-        FPause = FindChild(FForm, "Pause");
-        FStop = FindChild(FForm, "Stop");
+        FSpeak = FindChild(FForm, "&Speak");
+        FPause = FindChild(FForm, "&Pause");
+        FStop = FindChild(FForm, "S&top");
         FClipboard = FindChild(FForm, "Clipboard");
         FEditor = FindEditor(FForm);
         ASSERT_TRUE(FSpeak && FPause && FStop && FClipboard && FEditor);
@@ -116,9 +116,9 @@ protected:
         Click(FSpeak);
         if (!PumpUntil([&] { return Enabled(FPause); })) return false;  // speaking started
         Click(FPause);
-        if (!PumpUntil([&] { return TextOf(FPause) == "Resume"; })) return false;
+        if (!PumpUntil([&] { return TextOf(FPause) == "&Resume"; })) return false;
         Click(FPause);
-        if (!PumpUntil([&] { return TextOf(FPause) == "Pause"; })) return false;
+        if (!PumpUntil([&] { return TextOf(FPause) == "&Pause"; })) return false;
         Click(FStop);
         return PumpUntil([&] { return Enabled(FSpeak) && !Enabled(FStop); });
     }

@@ -27,12 +27,12 @@ inline std::ostream& operator<<(std::ostream& out, const TButtonsView& view) {
                << ", Stop " << (view.Stop ? "on" : "off") << ", \"" << view.PauseCaption << "\"}";
 }
 
-inline const TButtonsView KIdle{true, false, false, "Pause"};
-inline const TButtonsView KSpeaking{false, true, true, "Pause"};
-inline const TButtonsView KPaused{false, true, false, "Resume"};
-// After speech ended while paused, the caption stays "Resume".
-inline const TButtonsView KIdleResume{true, false, false, "Resume"};
-inline const TButtonsView KSpeakingResume{false, true, true, "Resume"};
+inline const TButtonsView KIdle{true, false, false, "&Pause"};
+inline const TButtonsView KSpeaking{false, true, true, "&Pause"};
+inline const TButtonsView KPaused{false, true, false, "&Resume"};
+// After speech ended while paused, the caption stays "&Resume".
+inline const TButtonsView KIdleResume{true, false, false, "&Resume"};
+inline const TButtonsView KSpeakingResume{false, true, true, "&Resume"};
 
 // Records, on this thread, each change the buttons are told about after it is handled:
 // "Speak on", "Stop off", "Pause: Resume" ..., each with the number of engine calls made by
