@@ -79,8 +79,11 @@ TControl::TControl(TComponent* AOwner) : TComponent(AOwner) {}
 
 TControl::~TControl() {
     SetAction(nullptr);
-    if (FHandle) DestroyWindow(FHandle);
+    // Out of the parent, and so of its form's tab order and active control, before the window
+    // goes: destroying a focused window moves the focus on, and nothing may then find this
+    // half-destroyed control.
     if (FParent) SetParent(nullptr);
+    if (FHandle) DestroyWindow(FHandle);
 }
 
 TControl* TControl::FromHandle(HWND window) {
@@ -96,6 +99,13 @@ TForm* TControl::ParentForm() {
 void TControl::SetParent(TWinControl* parent) {
     if (parent == FParent) return;
     if (FParent) {
+        // A control that leaves its form is no longer its active control, nor is anything in it.
+        if (TForm* form = FParent->ParentForm())
+            for (TControl* c = form->ActiveControl(); c; c = c->FParent)
+                if (c == this) {
+                    form->ControlFocused(nullptr);
+                    break;
+                }
         auto& list = FParent->FControls;
         list.erase(std::remove(list.begin(), list.end(), this), list.end());
     }

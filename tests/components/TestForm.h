@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "AccessViolations.h"
 #include "AppEvnts.h"
 #include "Application.h"
 #include "ApplicationLoop.h"
@@ -203,7 +204,11 @@ protected:
         FApplication = std::make_unique<TApplication>();
         FApplication->SetTitle("Components Test");
     }
-    void TearDown() override { FApplication.reset(); }
+    // Destroying the form is where a stale control would be called: Wine would hide that.
+    void TearDown() override {
+        FApplication.reset();
+        EXPECT_EQ(FViolations.Count(), 0) << "access violation at " << FViolations.LastAddress();
+    }
 
     TformTest* CreateMainForm() {
         TformTest* form = nullptr;
@@ -211,6 +216,7 @@ protected:
         return form;
     }
 
+    testing_support::AccessViolationGuard FViolations;
     testing_support::ApplicationLoop FLoop;
     std::unique_ptr<TApplication> FApplication;
 };

@@ -2,8 +2,10 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <tuple>
 #include <vector>
 
+#include "KeyInput.h"
 #include "MainFormFixture.h"
 #include "VuviClipBoardSpy.h"
 
@@ -163,14 +165,22 @@ struct WayOfClosing {
     void (*Close)(TformMain&);
 };
 
-class ClosingTest : public MainFormFixture, public testing::WithParamInterface<WayOfClosing> {};
+class ClosingTest : public MainFormFixture,
+                    public testing::WithParamInterface<std::tuple<WayOfClosing, const char*>> {};
 
-// Every way of closing ends the application, stops speech once and releases the engine.
+// Every way of closing, with the focus on each control that takes it, ends the application,
+// stops speech once and releases the engine (and the fixture sees no access violation).
 TEST_P(ClosingTest, StopsSpeechAndEndsTheProgram) {
+    const auto& [way, focused] = GetParam();
     TformMain& form = OpenMainForm();
+    auto* control = dynamic_cast<TWinControl*>(form.FindComponent(focused));
+    ASSERT_TRUE(control && control->CanFocus());
+    SetForegroundWindow(form.Handle());
+    control->SetFocus();
+    ASSERT_TRUE(PumpUntil([&] { return GetForegroundWindow() == form.Handle() && control->Focused(); }));
     Double().ClearCalls();
-    GetParam().Close(form);
-    EXPECT_TRUE(App().Terminated());
+    way.Close(form);
+    EXPECT_TRUE(PumpUntil([&] { return App().Terminated(); }));
     const std::vector<tts_double::Call> stop = {{"StopSpeech", L""}};
     EXPECT_EQ(Double().Calls(), stop);
     DestroyApplication();
@@ -180,12 +190,18 @@ TEST_P(ClosingTest, StopsSpeechAndEndsTheProgram) {
 
 INSTANTIATE_TEST_SUITE_P(
     EachWay, ClosingTest,
-    testing::Values(WayOfClosing{"CloseMessage", [](TformMain& f) { SendMessageA(f.Handle(), WM_CLOSE, 0, 0); }},
-                    WayOfClosing{"WindowMenuClose",
-                                 [](TformMain& f) { SendMessageA(f.Handle(), WM_SYSCOMMAND, SC_CLOSE, 0); }},
-                    WayOfClosing{"ExitButton", [](TformMain& f) { MainFormFixture::Click(f.btExit); }},
-                    WayOfClosing{"TrayMenuExit", [](TformMain& f) { f.Exit1->Click(); }}),
-    [](const testing::TestParamInfo<WayOfClosing>& info) { return std::string(info.param.Name); });
+    testing::Combine(
+        testing::Values(
+            WayOfClosing{"CloseMessage", [](TformMain& f) { SendMessageA(f.Handle(), WM_CLOSE, 0, 0); }},
+            WayOfClosing{"WindowMenuClose", [](TformMain& f) { SendMessageA(f.Handle(), WM_SYSCOMMAND, SC_CLOSE, 0); }},
+            WayOfClosing{"AltF4", [](TformMain&) { testing_support::PressKeys({VK_MENU, VK_F4}); }},
+            WayOfClosing{"AltX", [](TformMain&) { testing_support::PressKeys({VK_MENU, 'X'}); }},
+            WayOfClosing{"ExitButton", [](TformMain& f) { MainFormFixture::Click(f.btExit); }},
+            WayOfClosing{"TrayMenuExit", [](TformMain& f) { f.Exit1->Click(); }}),
+        testing::Values("memoContent", "cbClipboard")),
+    [](const testing::TestParamInfo<std::tuple<WayOfClosing, const char*>>& info) {
+        return std::string(std::get<0>(info.param).Name) + "_" + std::get<1>(info.param);
+    });
 
 TEST_F(MainFormTest, AFailingStopIsReportedAndTheProgramStillEnds) {
     TformMain& form = OpenMainForm();

@@ -12,7 +12,8 @@
 // SetUp gives each test a fresh application object (COM initialised, title as the program's)
 // and the engine double registered in this process; OpenMainForm creates TformMain as the
 // program does and shows it as the launcher would. TearDown destroys the application and with
-// it the window and everything it owns. Link: lirrato_mainform, tts_double,
+// it the window and everything it owns, and fails the test on any access violation in the
+// process meanwhile. Link: lirrato_mainform, tts_double,
 // lirrato_test_support.
 #pragma once
 #include <windows.h>
@@ -24,6 +25,7 @@
 #include <memory>
 #include <string>
 
+#include "AccessViolations.h"
 #include "Application.h"
 #include "ApplicationLoop.h"
 #include "MainForm.h"
@@ -50,6 +52,9 @@ protected:
     void TearDown() override {
         FApplication.reset();
         testing_support::PumpMessages();  // a quit message left by a close goes here
+        // Closing and destroying the window is where a stale control would be called, and
+        // Wine would hide it.
+        EXPECT_EQ(FViolations.Count(), 0) << "access violation at " << FViolations.LastAddress();
         FErrorBoxes.reset();
         FDouble.reset();
         CoUninitialize();
@@ -124,6 +129,7 @@ private:
         return FALSE;
     }
 
+    testing_support::AccessViolationGuard FViolations;
     testing_support::ApplicationLoop FLoop;
     std::unique_ptr<TApplication> FApplication;
     std::unique_ptr<tts_double::TtsDouble> FDouble;
