@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "Application.h"
+#include "Dpi.h"
 #include "Forms.h"
 #include "Menus.h"
 #include "Properties.h"
@@ -89,7 +90,10 @@ TCoolTrayIcon::~TCoolTrayIcon() {
 void TCoolTrayIcon::SetIconFile(const std::vector<unsigned char>& iconFile) {
     TIconHandle icon;
     if (!iconFile.empty()) {
-        const int width = GetSystemMetrics(SM_CXICON), height = GetSystemMetrics(SM_CYICON);
+        // The notification area shows small icons: the image drawn for the small size of the
+        // display's DPI, not a big one that the shell would shrink.
+        const int dpi = Screen->PixelsPerInch();
+        const int width = MetricForDpi(SM_CXSMICON, dpi), height = MetricForDpi(SM_CYSMICON, dpi);
         const int index = BestIconImage(iconFile, width, height);
         if (index >= 0) {
             const TIconImage image = ReadIconDirectory(iconFile)[static_cast<size_t>(index)];

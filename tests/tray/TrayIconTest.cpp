@@ -191,16 +191,54 @@ TEST_F(TrayIconTest, IconIsThereBeforeTheWindowIsShownAndGoesWithTheComponent) {
     EXPECT_TRUE(PumpUntil([&] { return !TrayIconExists(FIcon); }));
 }
 
-TEST_F(TrayIconTest, ShellGetsTheImageOfTheStandardIconSize) {
+// The colour image of an icon: its size and its pixels.
+struct IconPicture {
+    int Width = 0, Height = 0, Bits = 0;
+    std::vector<unsigned char> Pixels;
+};
+
+IconPicture PictureOf(HICON icon) {
+    IconPicture picture;
     ICONINFO info{};
-    ASSERT_TRUE(GetIconInfo(FForm->TrayIcon->Icon(), &info));
+    if (!GetIconInfo(icon, &info)) return picture;
     BITMAP colour{};
     GetObjectA(info.hbmColor, sizeof colour, &colour);
-    EXPECT_EQ(colour.bmWidth, GetSystemMetrics(SM_CXICON));
-    EXPECT_EQ(colour.bmHeight, GetSystemMetrics(SM_CYICON));
-    EXPECT_EQ(colour.bmBitsPixel, 32);
+    picture.Width = colour.bmWidth;
+    picture.Height = colour.bmHeight;
+    picture.Bits = colour.bmBitsPixel;
+    picture.Pixels.resize(static_cast<size_t>(colour.bmWidthBytes) * static_cast<size_t>(colour.bmHeight));
+    GetBitmapBits(info.hbmColor, static_cast<LONG>(picture.Pixels.size()), picture.Pixels.data());
     DeleteObject(info.hbmColor);
     DeleteObject(info.hbmMask);
+    return picture;
+}
+
+// The notification area shows small icons: it gets the image drawn for the small size of the
+// display's DPI, not a big one shrunk.
+TEST_F(TrayIconTest, ShellGetsTheSmallImageOfTheDisplaysDpi) {
+    const std::vector<unsigned char> file = ReadIconFile();
+    const int before = Screen->PixelsPerInch();
+    for (int dpi : {96, 144}) {
+        SCOPED_TRACE(dpi);
+        Screen->SetPixelsPerInch(dpi);
+        FForm->TrayIcon->SetIconFile(file);
+        const IconPicture shown = PictureOf(FForm->TrayIcon->Icon());
+        EXPECT_EQ(shown.Width, MulDiv(GetSystemMetrics(SM_CXSMICON), dpi, 96));
+        EXPECT_EQ(shown.Height, MulDiv(GetSystemMetrics(SM_CYSMICON), dpi, 96));
+        EXPECT_EQ(shown.Bits, 32);
+        if (dpi != 96) continue;
+        // The hand-drawn 16 x 16 image with alpha, the directory's eighth entry.
+        const size_t entry = 6 + 16 * 7;
+        const auto word = [&](size_t at) { return static_cast<DWORD>(file[at] | (file[at + 1] << 8)); };
+        ASSERT_EQ(file[entry], 16);
+        HICON drawn = CreateIconFromResourceEx(const_cast<PBYTE>(file.data() + (word(entry + 12) | word(entry + 14) << 16)),
+                                               word(entry + 8) | word(entry + 10) << 16, TRUE, 0x00030000, 16, 16,
+                                               LR_DEFAULTCOLOR);
+        ASSERT_NE(drawn, nullptr);
+        EXPECT_TRUE(PictureOf(drawn).Pixels == shown.Pixels);
+        DestroyIcon(drawn);
+    }
+    Screen->SetPixelsPerInch(before);
 }
 
 TEST(BestIconImage, PicksTheSizeWithTheMostColoursElseTheNearest) {
