@@ -209,7 +209,9 @@ bool TSpeechEngine::SpeakParagraph(std::u16string_view paragraph, unsigned gener
     for (;;) {
         // A new speech (nothing playing) starts with a short utterance and no leading silence.
         const bool fresh = !FSpeaking;
-        if (!splitter.Next(fresh ? FirstUtteranceChars : UtteranceChars, utterance)) return true;
+        if (!splitter.Next(fresh ? FirstUtteranceChars : UtteranceChars, utterance,
+                           fresh ? FirstBareUtteranceChars : UtteranceChars))
+            return true;
         if (!WaitForRoom(generation)) return false;
         TLeadingSilenceTrim trim(SilenceThreshold, FPlayer.SampleRate() * LeadInMs / 1000);
         const bool spoken = voice.Speak(utterance, [&](const std::int16_t* samples, std::size_t count) {

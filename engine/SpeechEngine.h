@@ -49,6 +49,9 @@ public:
     // Utterance lengths: the first of a new speech is short so that it is heard soon; the
     // others are synthesised while earlier ones play.
     static constexpr std::size_t FirstUtteranceChars = 64;
+    // ... and shorter still when it must be cut at a blank (no sentence end or clause mark
+    // within the first): about as long as a sentence of ten words.
+    static constexpr std::size_t FirstBareUtteranceChars = 44;
     static constexpr std::size_t UtteranceChars = 300;
 
 private:

@@ -189,8 +189,9 @@ std::string SpellUtterance(std::u16string_view utterance) { return Tidy(ToSpeaka
 
 TUtteranceSplitter::TUtteranceSplitter(std::u16string_view text) : FText(text) {}
 
-bool TUtteranceSplitter::Next(std::size_t maxChars, std::u16string& utterance) {
+bool TUtteranceSplitter::Next(std::size_t maxChars, std::u16string& utterance, std::size_t bareChars) {
     if (maxChars == 0) maxChars = 1;
+    const std::size_t bareLimit = std::max<std::size_t>(1, std::min(bareChars, maxChars));
     const std::u16string_view text(FText);
     std::string spelled;
     std::vector<std::size_t> source;  // index in FText of each spelled character
@@ -215,6 +216,7 @@ bool TUtteranceSplitter::Next(std::size_t maxChars, std::u16string& utterance) {
         std::size_t cut = FirstSentenceEnd(spelled, maxChars, atEnd);
         if (cut == 0 && atEnd && spelled.size() <= maxChars) cut = spelled.size();
         if (cut == 0) cut = LastCut(spelled, maxChars / 3, maxChars, IsClauseMark, true);
+        if (cut == 0) cut = LastCut(spelled, 1, bareLimit, IsBlank, false);
         if (cut == 0) cut = LastCut(spelled, 1, maxChars, IsBlank, false);
         if (cut == 0) {
             cut = std::min(maxChars, spelled.size());

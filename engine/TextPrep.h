@@ -3,6 +3,7 @@
 // Pure C++: no platform types, so it can also be built natively (fuzzing, unit tests).
 #pragma once
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -32,8 +33,10 @@ public:
     explicit TUtteranceSplitter(std::u16string_view text);
 
     // The next utterance, a piece of the text whose spelling has at most maxChars characters
-    // (at least 1); false when none is left.
-    bool Next(std::size_t maxChars, std::u16string& utterance);
+    // (at least 1); false when none is left. A cut at a blank, where no sentence end or clause
+    // mark fits, falls within bareChars when it can: such a cut is a pause of its own anyway,
+    // so it may as well come early when the first sound is waiting for it.
+    bool Next(std::size_t maxChars, std::u16string& utterance, std::size_t bareChars = SIZE_MAX);
 
 private:
     std::u16string_view FText;

@@ -70,6 +70,32 @@ TEST(TextPrep, CutsAtSentencesThenClausesThenBlanksThenHard) {
     }
 }
 
+// A first utterance that must be cut at a blank is cut early; sentence ends and clause marks
+// keep their place.
+TEST(TextPrep, ABareFirstCutComesEarlyAndMarksKeepTheirPlace) {
+    const std::u16string longWord(50, u'x');
+    struct {
+        const char* Name;
+        std::u16string In;
+        std::string First;
+    } cases[] = {
+        {"no punctuation", u"word after word without any stop word after word without any stop",
+         "word after word without any stop word after"},
+        {"sentence within the limit", u"The quick brown fox jumps over the lazy sleeping dog. Then more.",
+         "The quick brown fox jumps over the lazy sleeping dog."},
+        {"clause within the limit", u"It was a bright cold day in April, and the clocks were striking thirteen.",
+         "It was a bright cold day in April,"},
+        {"no blank early", longWord + u" and then some more words", std::string(50, 'x') + " and then"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        textprep::TUtteranceSplitter splitter(c.In);
+        std::u16string u;
+        ASSERT_TRUE(splitter.Next(64, u, 44));
+        EXPECT_EQ(textprep::SpellUtterance(u), c.First);
+    }
+}
+
 TEST(TextPrep, AHardCutNeverSplitsOneCharactersSpelling) {
     // "ss" for the sharp s must not be cut into "s" + "s" nor said twice.
     std::u16string text = u"abc\u00df\u00df\u00df";
