@@ -176,7 +176,7 @@ TEST_F(ReadingTest, ACopyMarkedPrivateIsNeverRead) {
         const int draws = viewer->Draws();
         CopyMarked(c.Mark, c.Value, secret);
         ASSERT_TRUE(PumpUntil([&] { return viewer->Draws() == draws + 1; }));
-        const Calls read{L"StopSpeech", L"SpeakText:" + FromAnsi(secret)};
+        const Calls read{L"StopSpeech", L"SpeakText:" + std::wstring(secret.begin(), secret.end())};
         EXPECT_EQ(Editor(), c.Read ? secret : KTyped);
         EXPECT_EQ(EngineCalls(), c.Read ? read : Calls{});
 
@@ -238,7 +238,7 @@ TEST_F(ReadingTest, AHungViewerAfterOursIsGivenUpAndTheWindowTakesInputAgain) {
     ASSERT_TRUE(ended);
     EXPECT_TRUE(clickPosted);
     EXPECT_TRUE(clearedInTime);
-    EXPECT_EQ(Count(L"SpeakText:" + FromAnsi(copied)), 1u);
+    EXPECT_EQ(Count(L"SpeakText:" + std::wstring(copied.begin(), copied.end())), 1u);
 
     const int draws = viewer->Draws();
     CopyAsText("after the viewer woke");
