@@ -7,7 +7,7 @@
 
 void TSpeedButton::CreateParams(TCreateParams& params) {
     TControl::CreateParams(params);
-    params.WindowClass = RegisterControlClass("LirratoSpeedButton", CS_HREDRAW | CS_VREDRAW);
+    params.WindowClass = RegisterControlClass("LirratoSpeedButton", CS_HREDRAW | CS_VREDRAW | CS_DBLCLKS);
 }
 
 bool TSpeedButton::DialogChar(char key) {
@@ -93,8 +93,9 @@ LRESULT TSpeedButton::WndProc(UINT message, WPARAM wParam, LPARAM lParam) {
         FMouseIn = false;
         Invalidate();
         return 0;
-    case WM_LBUTTONDOWN:
     case WM_LBUTTONDBLCLK:
+        return 0;  // the second press of a double-click: its first press already makes the click
+    case WM_LBUTTONDOWN:
         FPressed = true;
         SetCapture(Handle());
         Invalidate();

@@ -7,7 +7,7 @@
 
 void TImage::CreateParams(TCreateParams& params) {
     TControl::CreateParams(params);
-    params.WindowClass = RegisterControlClass("LirratoImage", 0);
+    params.WindowClass = RegisterControlClass("LirratoImage", CS_DBLCLKS);
 }
 
 void TImage::LoadJpeg(const std::vector<unsigned char>& data) {
@@ -64,9 +64,14 @@ LRESULT TImage::WndProc(UINT message, WPARAM wParam, LPARAM lParam) {
     }
     case WM_ERASEBKGND:
         return 1;
+    case WM_LBUTTONDBLCLK:
+        return 0;  // the second press of a double-click: its first press already makes the click
     case WM_LBUTTONDOWN:
         FPressed = true;
         SetCapture(Handle());
+        return 0;
+    case WM_CAPTURECHANGED:
+        FPressed = false;  // a press whose capture was taken away is over
         return 0;
     case WM_LBUTTONUP: {
         if (!FPressed) return 0;

@@ -10,7 +10,9 @@
 #include <sstream>
 #include <string>
 
+#include "KeyInput.h"
 #include "MainFormFixture.h"
+#include "MouseInput.h"
 
 namespace {
 
@@ -95,6 +97,30 @@ TEST_F(HomePageTest, EachWayToTheHomePageOpensItsAddressInTheBrowser) {
     // One line per way, none twice.
     EXPECT_EQ(browser.AddressesBeforeALastOne(), expected);
     EXPECT_EQ(ErrorBoxes().Count(), 0u);
+}
+
+// The link and the logo each open the page once for a double-click made with the mouse, and
+// not at all for a press whose mouse capture was taken away before the release.
+TEST_F(HomePageTest, ADoubleClickOpensThePageOnceAndALostPressNotAtAll) {
+    TformMain& form = OpenMainForm();
+    int runs = 0;
+    form.actHomePage->OnExecute = [&](TObject*) { ++runs; };  // counted instead of starting a browser
+    SetForegroundWindow(form.Handle());
+    ASSERT_TRUE(PumpUntil([&] { return GetForegroundWindow() == form.Handle(); }));
+    for (TControl* control : {static_cast<TControl*>(form.btHomePage), static_cast<TControl*>(form.imgQuorvel)}) {
+        SCOPED_TRACE(control->Name());
+        runs = 0;
+        testing_support::ClickWithMouse(control->Handle(), 2);
+        ASSERT_TRUE(testing_support::SettleInput());
+        EXPECT_EQ(runs, 1);
+
+        runs = 0;
+        SendMessageA(control->Handle(), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(2, 2));
+        SetCapture(form.Handle());  // another window takes the mouse
+        ReleaseCapture();
+        SendMessageA(control->Handle(), WM_LBUTTONUP, 0, MAKELPARAM(2, 2));
+        EXPECT_EQ(runs, 0);
+    }
 }
 
 TEST_F(HomePageTest, TheTrayMenuOpensThePageAndLeavesAHiddenWindowHidden) {

@@ -52,4 +52,7 @@ inline bool TypeAndSettle(const std::vector<WORD>& keys) {
     return settled;
 }
 
+// Waits until all input made so far, keys and mouse, and whatever it caused has been handled.
+inline bool SettleInput() { return TypeAndSettle({}); }
+
 }  // namespace testing_support
