@@ -228,9 +228,19 @@ std::string TApplication::ErrorBoxText(const std::string& message) {
     return message;
 }
 
+// The box's message loop still runs handlers: an error one of them raises while a box is up is
+// shown once that box is closed, never in a box inside it.
 void TApplication::HandleException(TObject*) {
-    const std::string message = CurrentExceptionMessage();
-    MessageBoxA(nullptr, ErrorBoxText(message).c_str(), FTitle.c_str(), MB_OK | MB_ICONERROR);
+    FPendingErrors.push_back(ErrorBoxText(CurrentExceptionMessage()));
+    if (FShowingError) return;  // the box that is up shows it next
+    FShowingError = true;
+    while (!FPendingErrors.empty()) {
+        const std::string text = std::move(FPendingErrors.front());
+        FPendingErrors.pop_front();
+        // No owner and task-modal: every window of the program is disabled while it is up.
+        MessageBoxA(nullptr, text.c_str(), FTitle.c_str(), MB_OK | MB_ICONERROR | MB_TASKMODAL);
+    }
+    FShowingError = false;
 }
 
 std::string StartupFailureText(const std::string& className, const std::string& module, const void* address,

@@ -4,6 +4,7 @@
 #pragma once
 #include <windows.h>
 
+#include <deque>
 #include <string>
 #include <vector>
 
@@ -62,6 +63,8 @@ public:
 
     // Call from inside a catch block: shows the standard error box for the exception being
     // handled (title = Title(), error icon, OK; the message with the period rule) and returns.
+    // The box is modal to all of the program's windows; an error raised while one is up is
+    // shown in the next box once it is closed.
     void HandleException(TObject* Sender);
     // The text of the standard error box for a message: a period is added when the
     // message's last character sorts after ".".
@@ -93,6 +96,8 @@ private:
     bool FTerminated = false;
     int FShowCommand = SW_SHOWNORMAL;
     std::vector<TApplicationEvents*> FEvents;
+    bool FShowingError = false;
+    std::deque<std::string> FPendingErrors;  // raised while a box is up, shown after it
 };
 
 extern TApplication* Application;
