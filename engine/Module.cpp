@@ -74,12 +74,13 @@ void ModuleAddRef() { ++GInUse; }
 void ModuleRelease() { --GInUse; }
 bool ModuleInUse() { return GInUse.load() != 0; }
 
-extern "C" BOOL WINAPI DllMain(HINSTANCE instance, DWORD reason, LPVOID) {
+// Thread notifications stay on: the statically linked runtime frees each thread's data on them.
+extern "C" BOOL WINAPI DllMain(HINSTANCE instance, DWORD reason, LPVOID reserved) {
     if (reason == DLL_PROCESS_ATTACH) {
         GModule = instance;
-        DisableThreadLibraryCalls(instance);
-    } else if (reason == DLL_PROCESS_DETACH) {
-        // A later load may place the window procedure elsewhere.
+    } else if (reason == DLL_PROCESS_DETACH && !reserved) {
+        // Unloaded while the process goes on: a later load may place the window procedure
+        // elsewhere. At process exit the class goes with the process; nothing is called then.
         TNotifyWindow::UnregisterWindowClass();
     }
     return TRUE;
@@ -99,4 +100,9 @@ extern "C" HRESULT STDAPICALLTYPE DllGetClassObject(REFCLSID clsid, REFIID iid, 
     return CLASS_E_CLASSNOTAVAILABLE;
 }
 
-extern "C" HRESULT STDAPICALLTYPE DllCanUnloadNow() { return ModuleInUse() ? S_FALSE : S_OK; }
+// COM frees the library after an S_OK: the window class goes first, outside the loader lock.
+extern "C" HRESULT STDAPICALLTYPE DllCanUnloadNow() {
+    if (ModuleInUse()) return S_FALSE;
+    TNotifyWindow::UnregisterWindowClass();
+    return S_OK;
+}
