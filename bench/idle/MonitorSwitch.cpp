@@ -6,21 +6,8 @@
 
 #include <cstdio>
 
-namespace {
-
-template <class F>
-bool WaitUntil(DWORD limitMs, F condition) {
-    const DWORD start = GetTickCount();
-    while (!condition()) {
-        if (GetTickCount() - start > limitMs) return false;
-        Sleep(50);
-    }
-    return true;
-}
-
-}  // namespace
-
 int main() {
+    using program_control::WaitUntil;
     HWND box = nullptr;
     if (!WaitUntil(120000, [&] { return (box = clipboard_box::Find()) != nullptr; })) {
         std::fprintf(stderr, "the program's \"Clipboard\" check box did not appear\n");
