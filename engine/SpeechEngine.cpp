@@ -54,11 +54,19 @@ void TSpeechEngine::Speak(std::u16string text) {
         FQueue.push_back({std::move(text), FGeneration});
     }
     SetEvent(FWake);
+    OpenDevice();
+}
+
+// Outside the lock: opening takes a while, and Stop or Pause meanwhile must not wait for it.
+void TSpeechEngine::OpenDevice() {
     try {
         FPlayer.EnsureOpen();
     } catch (const std::runtime_error&) {
-        std::lock_guard<std::mutex> lock(FLock);
-        DeviceLost();
+        {
+            std::lock_guard<std::mutex> lock(FLock);
+            DeviceLost();
+        }
+        SetEvent(FWake);
         throw;
     }
 }
@@ -81,10 +89,16 @@ void TSpeechEngine::Pause() {
     FPaused = true;
 }
 
+// A device given back during the pause is opened again with what it had not played yet.
 void TSpeechEngine::Resume() {
-    std::lock_guard<std::mutex> lock(FLock);
-    FPlayer.Restart();
-    FPaused = false;
+    bool reopen = false;
+    {
+        std::lock_guard<std::mutex> lock(FLock);
+        reopen = FPlayer.Restart();
+        FPaused = false;
+    }
+    if (reopen) OpenDevice();
+    SetEvent(FWake);  // the paused worker waits for news only
 }
 
 bool TSpeechEngine::Paused() const {
@@ -107,13 +121,27 @@ DWORD TSpeechEngine::WaitForNews(DWORD timeoutMs) {
     return WaitForMultipleObjects(2, events, FALSE, timeoutMs);
 }
 
-// Worker thread, not speaking. Text handed over meanwhile finds the device closed and opens it.
-void TSpeechEngine::ReleaseDeviceIfIdle() {
-    {
-        std::lock_guard<std::mutex> lock(FLock);
-        if (!FQueue.empty() || FPaused || FQuit) return;
+// Worker thread, after a rest: silent, or paused (what is not played yet is kept). Decided under
+// the lock Speak and Resume take, so a text or a resume comes either before (and keeps the
+// device) or after (and opens it again); the device is closed after the lock is let go.
+void TSpeechEngine::ReleaseDevice() {
+    TWaveOutPlayer::TReleased released;
+    std::lock_guard<std::mutex> lock(FLock);
+    if (FQuit || (!FPaused && !FQueue.empty())) return;
+    released = FPlayer.Release();
+}
+
+// Worker thread, speaking. Playing: woken by each block done, and every 100 ms to notice a
+// stall. Paused: nothing comes back, so only news wakes it, and the device is given back after
+// the same rest as a silent one.
+void TSpeechEngine::WaitWhileSpeaking() {
+    if (!Paused()) {
+        WaitForNews(100);
+    } else if (!FPlayer.IsOpen()) {
+        WaitForNews(INFINITE);
+    } else if (WaitForNews(ReleaseAfterMs) == WAIT_TIMEOUT) {
+        ReleaseDevice();
     }
-    FPlayer.Release();
 }
 
 // Worker thread, FLock held: the device refuses blocks or stopped returning them. What it
@@ -177,10 +205,11 @@ void TSpeechEngine::Run() {
             continue;
         }
         if (!FSpeaking && FPlayer.IsOpen()) {
-            if (WaitForNews(ReleaseAfterMs) == WAIT_TIMEOUT) ReleaseDeviceIfIdle();
+            if (WaitForNews(ReleaseAfterMs) == WAIT_TIMEOUT) ReleaseDevice();
             continue;
         }
-        WaitForNews(FSpeaking ? 100 : INFINITE);
+        if (FSpeaking) WaitWhileSpeaking();
+        else WaitForNews(INFINITE);
     }
 }
 
@@ -188,7 +217,7 @@ bool TSpeechEngine::WaitForRoom(unsigned generation) {
     const std::size_t ahead = static_cast<std::size_t>(FPlayer.SampleRate()) * AheadMs / 1000;
     while (FPlayer.Reclaim() > ahead) {
         if (!Current(generation) || !CheckDevice()) return false;
-        WaitForNews(100);
+        WaitWhileSpeaking();
     }
     return Current(generation);
 }

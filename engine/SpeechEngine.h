@@ -42,6 +42,7 @@ public:
     void Speak(std::u16string text);
     void Stop();                      // silent at once, queue emptied, no longer paused
     void Pause();
+    // Throws std::runtime_error when a device given back during the pause cannot be opened again.
     void Resume();
     bool Paused() const;
     unsigned Generation() const;
@@ -66,7 +67,9 @@ private:
     bool WaitForRoom(unsigned generation);
     bool Current(unsigned generation) const;
     DWORD WaitForNews(DWORD timeoutMs);
-    void ReleaseDeviceIfIdle();
+    void WaitWhileSpeaking();
+    void OpenDevice();
+    void ReleaseDevice();
     bool CheckDevice();
     void DeviceLost();
 

@@ -40,25 +40,70 @@ HWAVEOUT TWaveOutPlayer::OpenDevice() {
     return device;
 }
 
+TWaveOutPlayer::TReleased& TWaveOutPlayer::TReleased::operator=(TReleased&& other) noexcept {
+    if (this != &other) {
+        if (FDevice) waveOutClose(FDevice);
+        FDevice = other.FDevice;
+        other.FDevice = nullptr;
+    }
+    return *this;
+}
+
+TWaveOutPlayer::TReleased::~TReleased() {
+    if (FDevice) waveOutClose(FDevice);
+}
+
+void TWaveOutPlayer::TBlock::Aim() {
+    Header = WAVEHDR{};
+    Header.lpData = reinterpret_cast<LPSTR>(Samples.data());
+    Header.dwBufferLength = static_cast<DWORD>(Samples.size() * sizeof(std::int16_t));
+}
+
+// Blocks kept for the next device (never prepared) stay queued.
 void TWaveOutPlayer::Close() {
     if (!FDevice) return;
     waveOutReset(FDevice);
-    for (auto& block : FQueued) waveOutUnprepareHeader(FDevice, &block->Header, sizeof(WAVEHDR));
-    FQueued.clear();
-    FQueuedSamples = 0;
-    waveOutClose(FDevice);
+    const auto unprepare = [this](TBlock& block) {
+        if (block.Header.dwFlags & WHDR_PREPARED) waveOutUnprepareHeader(FDevice, &block.Header, sizeof(WAVEHDR));
+    };
+    for (auto& block : FQueued) unprepare(*block);
+    for (auto& block : FAbandoned) unprepare(*block);
+    // Once closed, the device can no longer touch what it was given.
+    if (waveOutClose(FDevice) == MMSYSERR_NOERROR) FAbandoned.clear();
     FDevice = nullptr;
+    FSent = 0;
+}
+
+bool TWaveOutPlayer::Send(TBlock& block) {
+    block.Aim();
+    block.Start = FSent;
+    if (waveOutPrepareHeader(FDevice, &block.Header, sizeof(WAVEHDR)) != MMSYSERR_NOERROR) return false;
+    if (waveOutWrite(FDevice, &block.Header, sizeof(WAVEHDR)) != MMSYSERR_NOERROR) {
+        waveOutUnprepareHeader(FDevice, &block.Header, sizeof(WAVEHDR));
+        return false;
+    }
+    FSent += block.Samples.size();
+    return true;
 }
 
 void TWaveOutPlayer::Install(HWAVEOUT fresh) {
     Close();  // a lost device
     FDevice = fresh;
     FLost = false;
+    FSent = 0;
     if (FPaused) waveOutPause(FDevice);
+    for (auto& block : FQueued) {
+        if (!Send(*block)) {
+            FLost = true;  // the owner gives up what is queued, as for a refused write
+            break;
+        }
+    }
+    FLastProgress = GetTickCount();
 }
 
 // Opening takes a while (a new stream on the sound server), so it runs outside the lock: the
-// worker meanwhile synthesises, and only its first write waits for the device.
+// worker meanwhile synthesises, and what it writes is kept until the device is there. A lost
+// device is closed only once a new one is open (a server that went away refuses the new one).
 void TWaveOutPlayer::EnsureOpen() {
     std::unique_lock<std::mutex> lock(FLock);
     FOpenDone.wait(lock, [this] { return !FOpening; });
@@ -80,17 +125,41 @@ void TWaveOutPlayer::EnsureOpen() {
     Install(fresh);
 }
 
-void TWaveOutPlayer::Release() {
-    HWAVEOUT device = nullptr;
-    {
-        std::lock_guard<std::mutex> lock(FLock);
-        if (!FDevice || FOpening || FLost || FPaused || !FQueued.empty()) return;
-        device = FDevice;
-        FDevice = nullptr;
+void TWaveOutPlayer::KeepUnplayed() {
+    DropDone();
+    if (FQueued.empty()) return;
+    MMTIME position{};
+    position.wType = TIME_SAMPLES;
+    std::size_t heard = 0;
+    if (waveOutGetPosition(FDevice, &position, sizeof position) == MMSYSERR_NOERROR) {
+        if (position.wType == TIME_SAMPLES) heard = position.u.sample;
+        else if (position.wType == TIME_BYTES) heard = position.u.cb / sizeof(std::int16_t);
     }
-    // Closing takes a while; nothing is queued on the device, so a stop or a new text need
-    // not wait for it.
-    waveOutClose(device);
+    waveOutReset(FDevice);
+    for (auto& block : FQueued) waveOutUnprepareHeader(FDevice, &block->Header, sizeof(WAVEHDR));
+    while (!FQueued.empty()) {
+        TBlock& block = *FQueued.front();
+        if (heard <= block.Start) break;
+        const std::size_t played = heard - block.Start;
+        if (played < block.Samples.size()) {
+            block.Samples.erase(block.Samples.begin(), block.Samples.begin() + static_cast<std::ptrdiff_t>(played));
+            FQueuedSamples -= played;
+            break;
+        }
+        FQueuedSamples -= block.Samples.size();
+        FQueued.pop_front();
+    }
+    for (auto& block : FQueued) block->Aim();
+    FSent = 0;
+}
+
+TWaveOutPlayer::TReleased TWaveOutPlayer::Release() {
+    std::lock_guard<std::mutex> lock(FLock);
+    if (!FDevice || FOpening || FLost || (!FPaused && !FQueued.empty())) return {};
+    KeepUnplayed();
+    TReleased released(FDevice);
+    FDevice = nullptr;
+    return released;
 }
 
 bool TWaveOutPlayer::IsOpen() {
@@ -107,21 +176,10 @@ bool TWaveOutPlayer::Write(const std::int16_t* samples, std::size_t count) {
     if (count == 0) return true;
     auto block = std::make_unique<TBlock>();
     block->Samples.assign(samples, samples + count);
-    block->Header.lpData = reinterpret_cast<LPSTR>(block->Samples.data());
-    block->Header.dwBufferLength = static_cast<DWORD>(count * sizeof(std::int16_t));
-    std::unique_lock<std::mutex> lock(FLock);
-    FOpenDone.wait(lock, [this] { return !FOpening; });
-    if (FLost) return false;
-    if (!FDevice) {
-        try {
-            Install(OpenDevice());
-        } catch (const std::exception&) {
-            return false;
-        }
-    }
-    if (waveOutPrepareHeader(FDevice, &block->Header, sizeof(WAVEHDR)) != MMSYSERR_NOERROR) return false;
-    if (waveOutWrite(FDevice, &block->Header, sizeof(WAVEHDR)) != MMSYSERR_NOERROR) {
-        waveOutUnprepareHeader(FDevice, &block->Header, sizeof(WAVEHDR));
+    std::lock_guard<std::mutex> lock(FLock);
+    if (FOpening || !FDevice) {
+        block->Aim();
+    } else if (FLost || !Send(*block)) {
         return false;
     }
     if (FQueued.empty()) FLastProgress = GetTickCount();
@@ -132,7 +190,16 @@ bool TWaveOutPlayer::Write(const std::int16_t* samples, std::size_t count) {
 
 void TWaveOutPlayer::Reset() {
     std::lock_guard<std::mutex> lock(FLock);
-    if (FDevice) waveOutReset(FDevice);
+    if (FDevice) {
+        waveOutReset(FDevice);  // every block it has comes back done
+        DropDone();
+        FSent = 0;
+    }
+    // Blocks kept for a device not there yet are last in the queue.
+    while (!FQueued.empty() && !(FQueued.back()->Header.dwFlags & WHDR_PREPARED)) {
+        FQueuedSamples -= FQueued.back()->Samples.size();
+        FQueued.pop_back();
+    }
 }
 
 void TWaveOutPlayer::Pause() {
@@ -141,16 +208,16 @@ void TWaveOutPlayer::Pause() {
     FPaused = true;
 }
 
-void TWaveOutPlayer::Restart() {
+bool TWaveOutPlayer::Restart() {
     std::lock_guard<std::mutex> lock(FLock);
     if (FDevice) waveOutRestart(FDevice);
     FPaused = false;
     FLastProgress = GetTickCount();
+    return !FDevice && !FQueued.empty();
 }
 
-std::size_t TWaveOutPlayer::Reclaim() {
-    std::lock_guard<std::mutex> lock(FLock);
-    // The device returns blocks in the order they were written.
+// The device returns blocks in the order they were written.
+void TWaveOutPlayer::DropDone() {
     while (!FQueued.empty() && (FQueued.front()->Header.dwFlags & WHDR_DONE)) {
         TBlock& block = *FQueued.front();
         waveOutUnprepareHeader(FDevice, &block.Header, sizeof(WAVEHDR));
@@ -158,12 +225,18 @@ std::size_t TWaveOutPlayer::Reclaim() {
         FQueued.pop_front();
         FLastProgress = GetTickCount();
     }
+}
+
+std::size_t TWaveOutPlayer::Reclaim() {
+    std::lock_guard<std::mutex> lock(FLock);
+    if (FDevice) DropDone();
     return FQueuedSamples;
 }
 
+// A closed device is not stalled while it is being opened.
 bool TWaveOutPlayer::Stalled(DWORD limitMs) {
     std::lock_guard<std::mutex> lock(FLock);
-    return !FPaused && !FQueued.empty() && GetTickCount() - FLastProgress > limitMs;
+    return !FPaused && !FOpening && !FQueued.empty() && GetTickCount() - FLastProgress > limitMs;
 }
 
 void TWaveOutPlayer::Abandon() {
@@ -171,11 +244,13 @@ void TWaveOutPlayer::Abandon() {
     FLost = true;
     if (FDevice) waveOutReset(FDevice);
     for (auto& block : FQueued) {
-        if (waveOutUnprepareHeader(FDevice, &block->Header, sizeof(WAVEHDR)) != MMSYSERR_NOERROR)
+        if ((block->Header.dwFlags & WHDR_PREPARED) &&
+            waveOutUnprepareHeader(FDevice, &block->Header, sizeof(WAVEHDR)) != MMSYSERR_NOERROR)
             FAbandoned.push_back(std::move(block));
     }
     FQueued.clear();
     FQueuedSamples = 0;
+    FSent = 0;
 }
 
 bool TWaveOutPlayer::Lost() {

@@ -5,8 +5,10 @@
 // A device can go away while playing (the sound server stops): it then refuses blocks or
 // stops returning them. The owner notices (Write fails, Stalled), gives up what is queued
 // (Abandon) and may open the device again later (EnsureOpen).
-// An open device keeps the sound system working even in silence, so the owner closes it while
-// idle (Release); it is opened again by EnsureOpen or by the next Write.
+// An open device keeps the sound system working even in silence, so the owner gives it back
+// while idle or paused (Release): what a paused device has not played yet is kept, and blocks
+// written while the device is closed are kept too; EnsureOpen opens the device again and
+// queues them, so playback goes on where it stopped. Write never opens the device itself.
 #pragma once
 #include <windows.h>
 #include <mmsystem.h>
@@ -26,16 +28,34 @@ public:
     TWaveOutPlayer(const TWaveOutPlayer&) = delete;
     TWaveOutPlayer& operator=(const TWaveOutPlayer&) = delete;
 
-    // Opens the device if it is closed or was lost; throws std::runtime_error if it cannot.
+    // A device taken from the player, closed when this goes (outside the player's lock).
+    class TReleased {
+    public:
+        TReleased() = default;
+        explicit TReleased(HWAVEOUT device) : FDevice(device) {}
+        TReleased(TReleased&& other) noexcept : FDevice(other.FDevice) { other.FDevice = nullptr; }
+        TReleased& operator=(TReleased&& other) noexcept;
+        ~TReleased();
+        explicit operator bool() const { return FDevice != nullptr; }
+
+    private:
+        HWAVEOUT FDevice = nullptr;
+    };
+
+    // Opens the device if it is closed or was lost, and queues the blocks kept meanwhile;
+    // throws std::runtime_error if it cannot.
     void EnsureOpen();
-    // Closes the device if nothing is queued and it is neither paused nor lost.
-    void Release();
+    // Takes the device away unless it is playing (blocks queued, not paused), opening or lost.
+    // A paused device keeps what it has not played yet.
+    [[nodiscard]] TReleased Release();
     bool IsOpen();
-    // Opens a closed device first; false: the device refused the block or could not be opened.
+    // Kept for the next EnsureOpen while the device is closed; false: the device refused the
+    // block or was lost.
     bool Write(const std::int16_t* samples, std::size_t count);
     void Reset();    // drops everything queued, silent at once
     void Pause();
-    void Restart();
+    // true: blocks are kept for a closed device, which EnsureOpen must open to play them.
+    bool Restart();
     // Frees the blocks the device is done with; returns the samples still queued.
     std::size_t Reclaim();
     // Blocks are queued, playback is not paused, and none has come back for `limitMs`.
@@ -51,9 +71,15 @@ private:
     struct TBlock {
         WAVEHDR Header{};
         std::vector<std::int16_t> Samples;
+        std::size_t Start = 0;  // the device's sample position at its first sample
+        void Aim();             // the header onto the samples, not yet prepared
     };
     HWAVEOUT OpenDevice();
-    void Install(HWAVEOUT fresh);  // FLock held: replaces a closed or lost device
+    // FLock held: replaces a closed or lost device and queues the kept blocks.
+    void Install(HWAVEOUT fresh);
+    bool Send(TBlock& block);  // FLock held, device open
+    void KeepUnplayed();       // FLock held: the device's blocks, less what was heard, unprepared
+    void DropDone();           // FLock held, device open: frees the blocks the device is done with
     void Close();
 
     DWORD FSampleRate;
@@ -62,10 +88,12 @@ private:
     std::mutex FLock;  // guards the fields below and every waveOut call
     std::deque<std::unique_ptr<TBlock>> FQueued;
     std::size_t FQueuedSamples = 0;
+    std::size_t FSent = 0;  // samples sent to the device since it was opened or reset
     bool FPaused = false;  // also while closed: a device opened then starts paused
     DWORD FLastProgress = 0;  // tick count of the last block done, first block queued or restart
     bool FLost = false;
     bool FOpening = false;  // EnsureOpen is opening the device, outside the lock
     std::condition_variable FOpenDone;
-    std::vector<std::unique_ptr<TBlock>> FAbandoned;  // may still be referenced by a lost device
+    // May still be referenced by a lost device: freed once it is closed.
+    std::vector<std::unique_ptr<TBlock>> FAbandoned;
 };

@@ -9,6 +9,7 @@
 #include "SoundServer.h"
 #include "SpeechEngine.h"
 #include "Wait.h"
+#include "WaveOutPlayer.h"
 #include "speech/TtsContract.h"
 
 #include <gtest/gtest.h>
@@ -23,8 +24,8 @@ namespace {
 
 using testing_support::PumpUntil;
 using testing_support::RunUnixProgram;
-using testing_support::SinkHasAPausedStream;
 using testing_support::SinkHasAStream;
+using testing_support::SinkQuiet;
 
 constexpr const char* ChildVariable = "LIRRATO_AUDIO_DEVICE_CHILD";
 constexpr const char* NoServer = "none";
@@ -130,10 +131,74 @@ TEST(AudioDeviceChild, DeviceGivenBackWhileIdle) {
     engine.Pause();
     engine.Speak(u"This text waits for the pause to end. It has a second sentence as well.");
     ASSERT_TRUE(PumpUntil([&] { return listener.Events() == "S0"; }, 60000)) << listener.Events();
-    ASSERT_TRUE(PumpUntil([] { return SinkHasAPausedStream(); }, 60000));
+    EXPECT_TRUE(SinkQuiet());
     EXPECT_EQ(listener.Events(), "S0");
     engine.Resume();
     EXPECT_TRUE(PumpUntil([&] { return listener.Events() == "S0D0"; }, 60000)) << listener.Events();
+}
+
+TEST(AudioDevice, APausedDeviceIsGivenBackAndTakenAgainOnResume) {
+    if (!ChildRole().empty()) GTEST_SKIP() << "parent only";
+    const TPrivateServerFolder server;
+    const std::string folder = server.Name();
+    ASSERT_NE(folder, ".pulse");
+    EXPECT_EQ(RunChild("AudioDeviceChild.DeviceGivenBackWhilePaused", folder, {PRIVATE_PULSE_UNIX_PATH, "run", folder}),
+              0);
+}
+
+// A program left paused must not keep the sound system busy; the speech goes on when resumed.
+TEST(AudioDeviceChild, DeviceGivenBackWhilePaused) {
+    const std::string folder = ChildRole();
+    if (folder.empty() || folder == NoServer) GTEST_SKIP() << "child only";
+    {
+        // The player keeps what the paused device had not played, and what is written while it
+        // is closed, and plays all of it once the device is there again.
+        constexpr std::size_t Block = 1600;  // 0.1 s
+        const std::vector<std::int16_t> silence(Block, 0);
+        TWaveOutPlayer player(16000);
+        for (int i = 0; i < 30; ++i) ASSERT_TRUE(player.Write(silence.data(), Block));
+        ASSERT_TRUE(PumpUntil([&] { return player.Reclaim() <= 25 * Block; }));  // some was heard
+        player.Pause();
+        const std::size_t queued = player.Reclaim();
+        EXPECT_TRUE(player.Release());
+        EXPECT_FALSE(player.IsOpen());
+        EXPECT_TRUE(PumpUntil([] { return !SinkHasAStream(); })) << "the device was not closed";
+        const std::size_t kept = player.Reclaim();
+        EXPECT_LE(kept, queued);
+        EXPECT_GE(kept + 2 * Block, queued) << "more was dropped than the device can have played";
+        for (int i = 0; i < 5; ++i) ASSERT_TRUE(player.Write(silence.data(), Block));
+        EXPECT_FALSE(player.IsOpen()) << "a write opened the device (under the engine's lock)";
+        EXPECT_EQ(player.Reclaim(), kept + 5 * Block);
+        EXPECT_TRUE(player.Restart()) << "the kept blocks need the device";
+        player.EnsureOpen();
+        EXPECT_TRUE(SinkHasAStream());
+        EXPECT_TRUE(PumpUntil([&] { return player.Reclaim() == 0; }, 30000)) << player.Reclaim();
+        EXPECT_FALSE(player.Stalled(5000));
+    }
+
+    TRecordingListener listener;
+    TSpeechEngine engine(listener);
+    engine.Speak(u"This speech is paused in its first sentence. It goes on after the pause, "
+                 u"to the end of its second sentence.");
+    ASSERT_TRUE(PumpUntil([&] { return listener.Events() == "S0"; }, 60000)) << listener.Events();
+    engine.Pause();
+    EXPECT_TRUE(PumpUntil([] { return !SinkHasAStream(); }, 30000)) << "the device is still held while paused";
+    EXPECT_TRUE(engine.Paused());
+    EXPECT_EQ(listener.Events(), "S0");
+
+    engine.Resume();
+    EXPECT_TRUE(SinkHasAStream());
+    EXPECT_TRUE(PumpUntil([&] { return listener.Events() == "S0D0"; }, 60000)) << listener.Events();
+
+    // Paused with nothing to say: given back all the same.
+    ASSERT_TRUE(PumpUntil([] { return !SinkHasAStream(); }, 60000));
+    engine.Speak(u"Short.");
+    ASSERT_TRUE(PumpUntil([&] { return listener.Events() == "S0D0S0D0"; }, 60000)) << listener.Events();
+    engine.Pause();
+    EXPECT_TRUE(PumpUntil([] { return !SinkHasAStream(); }, 30000)) << "the device is still held while paused";
+    engine.Resume();
+    engine.Speak(u"Heard after the pause.");
+    EXPECT_TRUE(PumpUntil([&] { return listener.Events() == "S0D0S0D0S0D0"; }, 60000)) << listener.Events();
 }
 
 TEST(AudioDevice, CreationFailsWithAReasonWhenNoSoundServerIsReachable) {
