@@ -1,6 +1,9 @@
 #include "ComError.h"
 
+#include "../speech/TtsContract.h"
+
 #include <oleauto.h>
+#include <ocidl.h>
 
 #include <exception>
 #include <new>
@@ -20,6 +23,13 @@ std::wstring Widen(const char* text) {
 }
 
 }  // namespace
+
+HRESULT SupportsErrorInfo(REFIID iid) noexcept {
+    return (iid == tts::IID_ITextToSpeech || iid == IID_IConnectionPointContainer || iid == IID_IConnectionPoint ||
+            iid == IID_IPersistStreamInit)
+               ? S_OK
+               : S_FALSE;
+}
 
 HRESULT ReportError(HRESULT hr, const std::wstring& description, REFIID iid) {
     ICreateErrorInfo* create = nullptr;

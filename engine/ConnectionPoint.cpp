@@ -28,13 +28,16 @@ void TConnectionPoint::Fire(DISPID dispid) {
 
 HRESULT TConnectionPoint::QueryInterface(REFIID iid, void** out) {
     if (!out) return E_POINTER;
-    if (iid == IID_IUnknown || iid == IID_IConnectionPoint) {
+    if (iid == IID_IUnknown || iid == IID_IConnectionPoint)
         *out = static_cast<IConnectionPoint*>(this);
-        AddRef();
-        return S_OK;
+    else if (iid == IID_ISupportErrorInfo)
+        *out = static_cast<ISupportErrorInfo*>(this);
+    else {
+        *out = nullptr;
+        return E_NOINTERFACE;
     }
-    *out = nullptr;
-    return E_NOINTERFACE;
+    AddRef();
+    return S_OK;
 }
 
 ULONG TConnectionPoint::AddRef() { return FContainer.AddRef(); }
@@ -91,3 +94,5 @@ HRESULT TConnectionPoint::EnumConnections(IEnumConnections** out) {
     if (out) *out = nullptr;
     return E_NOTIMPL;
 }
+
+HRESULT TConnectionPoint::InterfaceSupportsErrorInfo(REFIID iid) { return SupportsErrorInfo(iid); }

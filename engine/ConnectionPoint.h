@@ -1,5 +1,6 @@
 // The control's one connection point, for its event dispinterface. It lives inside the
 // control and shares its reference count; sinks are IDispatch and are told events by dispid.
+// It says, as the control does, that its failures come with error info.
 #pragma once
 #include <windows.h>
 #include <ole2.h>
@@ -7,7 +8,7 @@
 
 #include <vector>
 
-class TConnectionPoint : public IConnectionPoint {
+class TConnectionPoint : public IConnectionPoint, public ISupportErrorInfo {
 public:
     TConnectionPoint(IConnectionPointContainer& container, REFIID eventIid);
     ~TConnectionPoint();
@@ -25,6 +26,7 @@ public:
     HRESULT STDMETHODCALLTYPE Advise(IUnknown* sink, DWORD* cookie) override;
     HRESULT STDMETHODCALLTYPE Unadvise(DWORD cookie) override;
     HRESULT STDMETHODCALLTYPE EnumConnections(IEnumConnections** out) override;
+    HRESULT STDMETHODCALLTYPE InterfaceSupportsErrorInfo(REFIID iid) override;
 
 private:
     struct TSink {

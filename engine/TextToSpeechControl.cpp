@@ -1,12 +1,14 @@
 #include "TextToSpeechControl.h"
 
 #include "ComError.h"
+#include "ConnectionPointEnum.h"
 #include "ModuleState.h"
 
 #include <oleauto.h>
 #include <olectl.h>
 
 #include <cstring>
+#include <new>
 #include <string>
 
 namespace {
@@ -101,8 +103,10 @@ HRESULT TTextToSpeechControl::GetIDsOfNames(REFIID, LPOLESTR* names, UINT count,
     return hr;
 }
 
-HRESULT TTextToSpeechControl::Invoke(DISPID id, REFIID, LCID, WORD flags, DISPPARAMS* params, VARIANT* result,
+HRESULT TTextToSpeechControl::Invoke(DISPID id, REFIID iid, LCID, WORD flags, DISPPARAMS* params, VARIANT* result,
                                      EXCEPINFO*, UINT* argErr) {
+    if (iid != IID_NULL) return DISP_E_UNKNOWNINTERFACE;
+    if (params && params->cNamedArgs != 0) return DISP_E_NONAMEDARGS;
     return Guarded(tts::IID_ITextToSpeech, [&]() -> HRESULT {
         const UINT args = params ? params->cArgs : 0;
         if (id == tts::DISPID_SpeakingFlag) {
@@ -206,8 +210,9 @@ void TTextToSpeechControl::Tell(DISPID dispid) {
 // --- IConnectionPointContainer
 
 HRESULT TTextToSpeechControl::EnumConnectionPoints(IEnumConnectionPoints** out) {
-    if (out) *out = nullptr;
-    return E_NOTIMPL;
+    if (!out) return E_POINTER;
+    *out = new (std::nothrow) TConnectionPointEnum(FEvents);
+    return *out ? S_OK : E_OUTOFMEMORY;
 }
 
 HRESULT TTextToSpeechControl::FindConnectionPoint(REFIID iid, IConnectionPoint** out) {
@@ -266,9 +271,4 @@ HRESULT TTextToSpeechControl::InitNew() {
 
 // --- ISupportErrorInfo
 
-HRESULT TTextToSpeechControl::InterfaceSupportsErrorInfo(REFIID iid) {
-    return (iid == tts::IID_ITextToSpeech || iid == IID_IConnectionPointContainer || iid == IID_IConnectionPoint ||
-            iid == IID_IPersistStreamInit)
-               ? S_OK
-               : S_FALSE;
-}
+HRESULT TTextToSpeechControl::InterfaceSupportsErrorInfo(REFIID iid) { return SupportsErrorInfo(iid); }

@@ -71,8 +71,16 @@ void SayWhy(const std::wstring& description) {
     create->Release();
 }
 
+// The interfaces whose failures come with error info, for the control and its connection point.
+static HRESULT SupportsErrorInfo(REFIID iid) {
+    return iid == tts::IID_ITextToSpeech || iid == IID_IPersistStreamInit || iid == IID_IConnectionPoint ||
+                   iid == IID_IConnectionPointContainer
+               ? S_OK
+               : S_FALSE;
+}
+
 // The connection point for the event interface; lives inside its control.
-class EventPoint : public IConnectionPoint {
+class EventPoint : public IConnectionPoint, public ISupportErrorInfo {
 public:
     explicit EventPoint(Control& owner) : FOwner(owner) {}
     ~EventPoint() {
@@ -94,6 +102,7 @@ public:
         if (out) *out = nullptr;
         return E_NOTIMPL;
     }
+    HRESULT STDMETHODCALLTYPE InterfaceSupportsErrorInfo(REFIID iid) override { return SupportsErrorInfo(iid); }
 
     // The connected sinks, each with a reference the caller releases.
     std::vector<IDispatch*> Sinks() const {
@@ -222,12 +231,7 @@ public:
     }
 
     // ISupportErrorInfo
-    HRESULT STDMETHODCALLTYPE InterfaceSupportsErrorInfo(REFIID iid) override {
-        return iid == tts::IID_ITextToSpeech || iid == IID_IPersistStreamInit ||
-                       iid == IID_IConnectionPoint
-                   ? S_OK
-                   : S_FALSE;
-    }
+    HRESULT STDMETHODCALLTYPE InterfaceSupportsErrorInfo(REFIID iid) override { return SupportsErrorInfo(iid); }
 
     // IOleObject: only the miscellaneous status means something here.
     HRESULT STDMETHODCALLTYPE GetMiscStatus(DWORD aspect, DWORD* status) override {
@@ -328,14 +332,16 @@ Control::Control(std::shared_ptr<State> state)
 
 HRESULT EventPoint::QueryInterface(REFIID iid, void** out) {
     if (!out) return E_POINTER;
-    if (iid == IID_IUnknown || iid == IID_IConnectionPoint) {
+    if (iid == IID_IUnknown || iid == IID_IConnectionPoint)
         *out = static_cast<IConnectionPoint*>(this);
-        AddRef();
-        return S_OK;
+    else if (iid == IID_ISupportErrorInfo)
+        *out = static_cast<ISupportErrorInfo*>(this);
+    else {
+        *out = nullptr;
+        return E_NOINTERFACE;
     }
-    if (iid == IID_ISupportErrorInfo) return FOwner.QueryInterface(iid, out);
-    *out = nullptr;
-    return E_NOINTERFACE;
+    AddRef();
+    return S_OK;
 }
 ULONG EventPoint::AddRef() { return FOwner.AddRef(); }
 ULONG EventPoint::Release() { return FOwner.Release(); }

@@ -343,10 +343,94 @@ TEST_F(Control, ConnectionFailuresAreReportedWithAReason) {
     container->Release();
     EXPECT_EQ(FPoint->Unadvise(FCookie + 1000), CONNECT_E_NOCONNECTION);
     EXPECT_FALSE(ErrorDescription().empty());
-    ISupportErrorInfo* support = nullptr;
-    ASSERT_EQ(FTts->QueryInterface(IID_ISupportErrorInfo, reinterpret_cast<void**>(&support)), S_OK);
-    EXPECT_EQ(support->InterfaceSupportsErrorInfo(tts::IID_ITextToSpeech), S_OK);
-    support->Release();
+    // The connection point says so itself, as the control does, so a host looks for the reason.
+    for (IUnknown* object : {static_cast<IUnknown*>(FTts), static_cast<IUnknown*>(FPoint)}) {
+        ISupportErrorInfo* support = nullptr;
+        ASSERT_EQ(object->QueryInterface(IID_ISupportErrorInfo, reinterpret_cast<void**>(&support)), S_OK);
+        for (const IID* iid : {&tts::IID_ITextToSpeech, &IID_IConnectionPoint, &IID_IConnectionPointContainer})
+            EXPECT_EQ(support->InterfaceSupportsErrorInfo(*iid), S_OK);
+        EXPECT_EQ(support->InterfaceSupportsErrorInfo(IID_IStream), S_FALSE);
+        IUnknown* back = nullptr;  // one object whichever interface it is reached by
+        ASSERT_EQ(support->QueryInterface(IID_IUnknown, reinterpret_cast<void**>(&back)), S_OK);
+        IUnknown* identity = nullptr;
+        ASSERT_EQ(object->QueryInterface(IID_IUnknown, reinterpret_cast<void**>(&identity)), S_OK);
+        EXPECT_EQ(back, identity);
+        back->Release();
+        identity->Release();
+        support->Release();
+    }
+}
+
+TEST_F(Control, TheContainerEnumeratesItsOneConnectionPoint) {
+    IConnectionPointContainer* container = nullptr;
+    ASSERT_EQ(FTts->QueryInterface(IID_IConnectionPointContainer, reinterpret_cast<void**>(&container)), S_OK);
+    IEnumConnectionPoints* points = nullptr;
+    ASSERT_EQ(container->EnumConnectionPoints(&points), S_OK);
+    container->Release();
+    ASSERT_NE(points, nullptr);
+
+    IConnectionPoint* got[2] = {};
+    ULONG fetched = 9;
+    EXPECT_EQ(points->Next(2, got, &fetched), S_FALSE);
+    ASSERT_EQ(fetched, 1u);
+    EXPECT_EQ(got[0], FPoint);
+    got[0]->Release();
+    EXPECT_EQ(points->Next(1, got, &fetched), S_FALSE);
+    EXPECT_EQ(fetched, 0u);
+
+    EXPECT_EQ(points->Reset(), S_OK);
+    EXPECT_EQ(points->Skip(1), S_OK);
+    EXPECT_EQ(points->Skip(1), S_FALSE);
+    EXPECT_EQ(points->Reset(), S_OK);
+    IEnumConnectionPoints* copy = nullptr;
+    ASSERT_EQ(points->Clone(&copy), S_OK);
+    points->Release();
+    got[0] = nullptr;
+    EXPECT_EQ(copy->Next(1, got, nullptr), S_OK);
+    EXPECT_EQ(got[0], FPoint);
+    if (got[0]) got[0]->Release();
+    copy->Release();
+}
+
+TEST_F(Control, DispatchRefusesAnInterfaceOrNamedArguments) {
+    DISPID speak = DISPID_UNKNOWN;
+    LPOLESTR name = const_cast<LPOLESTR>(L"SpeakText");
+    ASSERT_EQ(FTts->GetIDsOfNames(IID_NULL, &name, 1, 0, &speak), S_OK);
+    VARIANT arg;
+    VariantInit(&arg);
+    V_VT(&arg) = VT_BSTR;
+    V_BSTR(&arg) = SysAllocString(L"Never spoken.");
+    DISPID named = 0;
+    struct TCase {
+        DISPID Id;
+        WORD Flags;
+        REFIID Iid;
+        UINT NamedArgs;
+        HRESULT Expected;
+    };
+    const TCase cases[] = {
+        {speak, DISPATCH_METHOD, tts::IID_ITextToSpeech, 0, DISP_E_UNKNOWNINTERFACE},
+        {tts::DISPID_SpeakingFlag, DISPATCH_PROPERTYGET, IID_IDispatch, 0, DISP_E_UNKNOWNINTERFACE},
+        {speak, DISPATCH_METHOD, IID_NULL, 1, DISP_E_NONAMEDARGS},
+    };
+    for (const TCase& c : cases) {
+        DISPPARAMS params{};
+        if (c.Id == speak) {
+            params.cArgs = 1;
+            params.rgvarg = &arg;
+        }
+        params.cNamedArgs = c.NamedArgs;
+        params.rgdispidNamedArgs = c.NamedArgs ? &named : nullptr;
+        VARIANT result;
+        VariantInit(&result);
+        EXPECT_EQ(FTts->Invoke(c.Id, c.Iid, 0, c.Flags, &params, &result, nullptr, nullptr), c.Expected) << c.Id;
+        VariantClear(&result);
+    }
+    VariantClear(&arg);
+    // Refused calls do nothing.
+    testing_support::PumpMessages();
+    EXPECT_TRUE(FSink.Events.empty());
+    EXPECT_EQ(Flag(), 0);
 }
 
 }  // namespace

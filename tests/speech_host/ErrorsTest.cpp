@@ -97,6 +97,9 @@ const CreationCase Creations[] = {
     {"unregistered", nullptr, REGDB_E_CLASSNOTREG, L"", ClassNotRegistered},
     {"engine refuses", "Create", E_FAIL, L"No audio device is available", {"No audio device is available"}},
     {"events refused", "Advise", static_cast<HRESULT>(0xA0BC12EFu), L"", {"OLE error A0BC12EF"}},
+    // The reason comes through the connection point's own ISupportErrorInfo.
+    {"events refused with a reason", "Advise", static_cast<HRESULT>(0xA0BC12EFu), L"No events for this host",
+     {"No events for this host"}},
 };
 
 TEST_F(HostTest, CreationFailureRaisesAndLeavesNoComponentOrControl) {
