@@ -63,6 +63,14 @@ private:
     std::string FPlaceholder;  // keeps the name taken
 };
 
+// Runs one child test case with a sound server of its own; the child's exit status.
+int RunWithPrivateServer(const std::string& testName) {
+    const TPrivateServerFolder server;
+    const std::string folder = server.Name();
+    if (folder == ".pulse") return -1;  // no run folder
+    return RunChild(testName, folder, {PRIVATE_PULSE_UNIX_PATH, "run", folder});
+}
+
 std::u16string LongText() {
     std::u16string text;
     for (int i = 0; i < 40; ++i) text += u"This sentence is spoken while the sound server is taken away. ";
@@ -71,12 +79,7 @@ std::u16string LongText() {
 
 TEST(AudioDevice, SpeechEndsWithDoneWhenTheSoundServerGoesAway) {
     if (!ChildRole().empty()) GTEST_SKIP() << "parent only";
-    const TPrivateServerFolder server;
-    const std::string folder = server.Name();
-    ASSERT_NE(folder, ".pulse");
-    EXPECT_EQ(RunChild("AudioDeviceChild.SoundServerGoesAway", folder,
-                       {PRIVATE_PULSE_UNIX_PATH, "run", folder}),
-              0);
+    EXPECT_EQ(RunWithPrivateServer("AudioDeviceChild.SoundServerGoesAway"), 0);
 }
 
 TEST(AudioDeviceChild, SoundServerGoesAway) {
@@ -102,11 +105,7 @@ TEST(AudioDeviceChild, SoundServerGoesAway) {
 
 TEST(AudioDevice, TheDeviceIsGivenBackWhileIdleAndTakenAgainForTheNextSpeech) {
     if (!ChildRole().empty()) GTEST_SKIP() << "parent only";
-    const TPrivateServerFolder server;
-    const std::string folder = server.Name();
-    ASSERT_NE(folder, ".pulse");
-    EXPECT_EQ(RunChild("AudioDeviceChild.DeviceGivenBackWhileIdle", folder, {PRIVATE_PULSE_UNIX_PATH, "run", folder}),
-              0);
+    EXPECT_EQ(RunWithPrivateServer("AudioDeviceChild.DeviceGivenBackWhileIdle"), 0);
 }
 
 TEST(AudioDeviceChild, DeviceGivenBackWhileIdle) {
@@ -139,11 +138,7 @@ TEST(AudioDeviceChild, DeviceGivenBackWhileIdle) {
 
 TEST(AudioDevice, APausedDeviceIsGivenBackAndTakenAgainOnResume) {
     if (!ChildRole().empty()) GTEST_SKIP() << "parent only";
-    const TPrivateServerFolder server;
-    const std::string folder = server.Name();
-    ASSERT_NE(folder, ".pulse");
-    EXPECT_EQ(RunChild("AudioDeviceChild.DeviceGivenBackWhilePaused", folder, {PRIVATE_PULSE_UNIX_PATH, "run", folder}),
-              0);
+    EXPECT_EQ(RunWithPrivateServer("AudioDeviceChild.DeviceGivenBackWhilePaused"), 0);
 }
 
 // A program left paused must not keep the sound system busy; the speech goes on when resumed.
