@@ -5,6 +5,13 @@
 #include <cstdint>
 #include <vector>
 
+// The engine's levels. flite's leading silence carries noise up to about 55.
+inline constexpr int SpeechSilenceThreshold = 80;
+// Lead-in kept before the first sound: what precedes it is flite's silence (under -52 dBFS), so
+// a few milliseconds keep a soft onset whole and start without a click, and every one more is
+// heard as delay.
+inline constexpr std::size_t SpeechLeadInMs = 5;
+
 class TLeadingSilenceTrim {
 public:
     // Samples whose magnitude stays below `threshold` count as silence; `leadIn` samples before

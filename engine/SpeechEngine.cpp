@@ -11,12 +11,6 @@ namespace {
 // Audio kept queued ahead of what is heard: enough to ride over the synthesis of the next
 // utterance, little enough to keep memory flat whatever the length of the text.
 constexpr DWORD AheadMs = 3000;
-// Lead-in kept before the first sound: what precedes it is flite's silence (under -52 dBFS), so
-// a few milliseconds keep a soft onset whole and start without a click, and every one more is
-// heard as delay.
-constexpr std::size_t LeadInMs = 5;
-// flite's leading silence carries noise up to about 55.
-constexpr int SilenceThreshold = 80;
 // A playing device returns a block every few tens of milliseconds; one that returns none for
 // this long has gone away (its sound server stopped) and will not come back.
 constexpr DWORD StallMs = 5000;
@@ -242,7 +236,7 @@ bool TSpeechEngine::SpeakParagraph(std::u16string_view paragraph, unsigned gener
                            fresh ? FirstBareUtteranceChars : UtteranceChars))
             return true;
         if (!WaitForRoom(generation)) return false;
-        TLeadingSilenceTrim trim(SilenceThreshold, FPlayer.SampleRate() * LeadInMs / 1000);
+        TLeadingSilenceTrim trim(SpeechSilenceThreshold, FPlayer.SampleRate() * SpeechLeadInMs / 1000);
         const bool spoken = voice.Speak(utterance, [&](const std::int16_t* samples, std::size_t count) {
             if (fresh && !trim.SoundStarted()) {
                 trimmed.clear();

@@ -6,6 +6,7 @@
 // generation, so that news of a stopped speech can be told apart from news of the next one.
 // The listener is called on the worker thread: it must only hand the news on.
 #pragma once
+#include "TextPrep.h"
 #include "VoiceChooser.h"
 #include "WaveOutPlayer.h"
 
@@ -47,13 +48,10 @@ public:
     bool Paused() const;
     unsigned Generation() const;
 
-    // Utterance lengths: the first of a new speech is short so that it is heard soon; the
-    // others are synthesised while earlier ones play.
-    static constexpr std::size_t FirstUtteranceChars = 64;
-    // ... and shorter still when it must be cut at a blank (no sentence end or clause mark
-    // within the first): about as long as a sentence of ten words.
-    static constexpr std::size_t FirstBareUtteranceChars = 44;
-    static constexpr std::size_t UtteranceChars = 300;
+    // Utterance lengths (see TextPrep.h).
+    static constexpr std::size_t FirstUtteranceChars = textprep::FirstUtteranceChars;
+    static constexpr std::size_t FirstBareUtteranceChars = textprep::FirstBareUtteranceChars;
+    static constexpr std::size_t UtteranceChars = textprep::UtteranceChars;
 
 private:
     struct TText {

@@ -9,6 +9,13 @@
 
 namespace textprep {
 
+// The engine's utterance lengths: the first of a new speech is short so that it is heard soon,
+// and shorter still when it must be cut at a blank (no sentence end or clause mark within the
+// first), about a sentence of ten words; the others are synthesised while earlier ones play.
+inline constexpr std::size_t FirstUtteranceChars = 64;
+inline constexpr std::size_t FirstBareUtteranceChars = 44;
+inline constexpr std::size_t UtteranceChars = 300;
+
 // The ASCII spelling of one text: accented Latin letters become their base letters,
 // typographic quotes and dashes plain ones, control and unknown characters blanks.
 // Line breaks come out as '\n'.

@@ -25,9 +25,6 @@
 
 namespace {
 
-// The engine's lengths: a short first utterance, longer ones after it.
-constexpr std::size_t EngineFirstChars = 64;
-constexpr std::size_t EngineRestChars = 300;
 constexpr std::size_t FrontEndUtterances = 8;
 constexpr std::size_t MaxSecondsPerUtterance = 2;
 
@@ -69,7 +66,7 @@ void Synthesise(const std::u16string& utterance, const std::string& spelled) {
     TFliteVoice& voice = TFliteVoice::Instance();
     const std::size_t budget = static_cast<std::size_t>(voice.SampleRate()) * MaxSecondsPerUtterance;
     std::size_t received = 0, kept = 0;
-    TLeadingSilenceTrim trim(80, static_cast<std::size_t>(voice.SampleRate()) / 50);
+    TLeadingSilenceTrim trim(SpeechSilenceThreshold, static_cast<std::size_t>(voice.SampleRate()) * SpeechLeadInMs / 1000);
     std::vector<std::int16_t> trimmed;
     voice.Speak(utterance, [&](const std::int16_t* samples, std::size_t count) {
         if (samples == nullptr || count == 0) Fail("empty chunk from the voice", spelled);
@@ -88,9 +85,10 @@ void Synthesise(const std::u16string& utterance, const std::string& spelled) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     if (size == 0) return 0;
-    std::size_t first = EngineFirstChars, rest = EngineRestChars;
+    std::size_t first = textprep::FirstUtteranceChars, firstBare = textprep::FirstBareUtteranceChars,
+                rest = textprep::UtteranceChars;
     if (data[0] & 1) {
-        first = 1 + (data[0] >> 1) % 40;
+        first = firstBare = 1 + (data[0] >> 1) % 40;
         rest = 1 + (data[0] >> 3) % 20;
     }
     const bool toAudio = (data[0] & 6) == 0;
@@ -108,7 +106,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::size_t count = 0;
     for (;;) {
         const std::size_t limit = count == 0 ? first : rest;
-        if (!splitter.Next(limit, utterance)) break;
+        if (!splitter.Next(limit, utterance, count == 0 ? firstBare : rest)) break;
         const std::string spelled = textprep::SpellUtterance(utterance);
         CheckUtterance(spelled, limit);
         // Each utterance consumes at least one character of the text.

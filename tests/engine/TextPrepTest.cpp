@@ -142,9 +142,12 @@ TEST(TextPrep, AnyInputGivesBoundedSayableUtterances) {
         std::u16string u;
         std::size_t count = 0, chars = 0;
         bool bounded = true, sayable = true;
-        while (splitter.Next(count == 0 ? 64 : 300, u)) {
+        // The engine's own lengths, as it hands them out.
+        while (splitter.Next(count == 0 ? textprep::FirstUtteranceChars : textprep::UtteranceChars, u,
+                             count == 0 ? textprep::FirstBareUtteranceChars : textprep::UtteranceChars)) {
             const std::string spelled = textprep::SpellUtterance(u);
-            bounded = bounded && spelled.size() <= (count == 0 ? 64u : 300u);
+            bounded = bounded &&
+                      spelled.size() <= (count == 0 ? textprep::FirstUtteranceChars : textprep::UtteranceChars);
             sayable = sayable && IsSayable(spelled);
             chars += u.size();
             ++count;
