@@ -88,15 +88,15 @@ bool TAction::SetProperty(const std::string& name, const TPropertyValue& value, 
     else if (name == "Hint") SetHint(value.AsString());
     else if (name == "AutoCheck") SetAutoCheck(value.AsBoolean());
     else if (name == "ShortCut") SetShortCut(static_cast<TShortCut>(value.AsInteger()));
-    else if (name == "Category") SetCategory(value.AsString());
-    else if (name == "ImageIndex") SetImageIndex(value.AsInteger());
+    else if (name == "Category") value.AsString();  // read and dropped: no designer, no image list
+    else if (name == "ImageIndex") value.AsInteger();
     else if (name == "OnExecute") OnExecute = reader.Handler<TNotifyEvent>(value);
     else return TComponent::SetProperty(name, value, reader);
     return true;
 }
 
 bool TActionManager::SetProperty(const std::string& name, const TPropertyValue& value, TReader& reader) {
-    if (name == "Style") FStyle = value.AsString();
+    if (name == "Style") value.AsString();  // read and dropped: it serves only action bars
     else return TComponent::SetProperty(name, value, reader);
     return true;
 }

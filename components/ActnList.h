@@ -70,10 +70,6 @@ public:
     void SetAutoCheck(bool value) { FAutoCheck = value; }
     TShortCut ShortCut() const { return FShortCut; }
     void SetShortCut(TShortCut value) { FShortCut = value; }
-    const std::string& Category() const { return FCategory; }
-    void SetCategory(const std::string& value) { FCategory = value; }
-    int ImageIndex() const { return FImageIndex; }
-    void SetImageIndex(int value) { FImageIndex = value; }
 
     TNotifyEvent OnExecute;
 
@@ -95,12 +91,10 @@ private:
     std::string FHint;
     bool FAutoCheck = false;
     TShortCut FShortCut = 0;
-    std::string FCategory;
-    int FImageIndex = -1;
     std::vector<TActionClient*> FClients;
 };
 
-// Holds the form's actions (nested in its description); its style serves only action bars.
+// Holds the form's actions (nested in its description).
 class TActionManager : public TComponent {
 public:
     using TComponent::TComponent;
@@ -109,6 +103,5 @@ public:
     bool ReadChild(TComponent* child) override;
 
 private:
-    std::string FStyle;
     std::vector<TAction*> FActions;
 };

@@ -29,7 +29,7 @@ void TSpeedButton::SetEnabled(bool enabled) {
 void TSpeedButton::Paint(HDC dc) {
     RECT area;
     GetClientRect(Handle(), &area);
-    FillRect(dc, &area, GetSysColorBrush(COLOR_BTNFACE));
+    FillRect(dc, &area, GetSysColorBrush(BackgroundColor()));
     if (Enabled() && (FPressed || FMouseIn || !FFlat))
         DrawEdge(dc, &area, FPressed && FMouseIn ? BDR_SUNKENOUTER : BDR_RAISEDINNER, BF_RECT);
     HGDIOBJ previousFont = SelectObject(dc, FontHandle() ? FontHandle() : GetStockObject(DEFAULT_GUI_FONT));

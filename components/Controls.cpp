@@ -96,6 +96,11 @@ TForm* TControl::ParentForm() {
     return nullptr;
 }
 
+int TControl::BackgroundColor() {
+    const TForm* form = ParentForm();
+    return form ? form->Color() : COLOR_BTNFACE;
+}
+
 void TControl::SetParent(TWinControl* parent) {
     if (parent == FParent) return;
     if (FParent) {
@@ -401,9 +406,9 @@ LRESULT TWinControl::WndProc(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_CTLCOLORSTATIC:
     case WM_CTLCOLORBTN: {
         HDC dc = reinterpret_cast<HDC>(wParam);
-        SetBkColor(dc, GetSysColor(COLOR_BTNFACE));
+        SetBkColor(dc, GetSysColor(BackgroundColor()));
         SetTextColor(dc, GetSysColor(COLOR_WINDOWTEXT));
-        return reinterpret_cast<LRESULT>(GetSysColorBrush(COLOR_BTNFACE));
+        return reinterpret_cast<LRESULT>(GetSysColorBrush(BackgroundColor()));
     }
     case WM_SIZE:
         AlignControls();

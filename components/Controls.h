@@ -56,6 +56,8 @@ public:
     void SetParent(TWinControl* parent);
     // The form this control lies on (itself for a form).
     TForm* ParentForm();
+    // The system colour of the background: the form's.
+    int BackgroundColor();
 
     // A click: OnClick when set, otherwise the bound action.
     virtual void Click();

@@ -275,15 +275,13 @@ void TCoolTrayIcon::HideMainWindow() {
 bool TCoolTrayIcon::SetProperty(const std::string& name, const TPropertyValue& value, TReader& reader) {
     if (name == "Icon.Data") SetIconFile(value.AsBinary());
     else if (name == "IconVisible") SetIconVisible(value.AsBoolean());
-    else if (name == "IconIndex") FIconIndex = value.AsInteger();
-    else if (name == "CycleInterval") FCycleInterval = value.AsInteger();
-    else if (name == "CycleIcons") FCycleIcons = value.AsBoolean();
+    // Read and dropped: the icon never changes and never minimizes the window by itself.
+    else if (name == "IconIndex" || name == "CycleInterval") value.AsInteger();
+    else if (name == "CycleIcons" || name == "MinimizeToTray" || name == "WantEnterExitEvents") value.AsBoolean();
     else if (name == "Hint") SetHint(value.AsString());
     else if (name == "ShowHint") SetShowHint(value.AsBoolean());
     else if (name == "Enabled") FEnabled = value.AsBoolean();
     else if (name == "LeftPopup") FLeftPopup = value.AsBoolean();
-    else if (name == "MinimizeToTray") FMinimizeToTray = value.AsBoolean();
-    else if (name == "WantEnterExitEvents") FWantEnterExitEvents = value.AsBoolean();
     else if (name == "PopupMenu") reader.ReferenceTo<TPopupMenu>(value, [this](TPopupMenu* menu) { FPopupMenu = menu; });
     else if (name == "OnDblClick") OnDblClick = reader.Handler<TNotifyEvent>(value);
     else return TComponent::SetProperty(name, value, reader);

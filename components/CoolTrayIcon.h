@@ -41,12 +41,6 @@ public:
     void SetLeftPopup(bool leftPopup) { FLeftPopup = leftPopup; }
     TPopupMenu* PopupMenu() const { return FPopupMenu; }
     void SetPopupMenu(TPopupMenu* menu) { FPopupMenu = menu; }
-    // Kept as stored; the icon never changes and never minimizes by itself.
-    int IconIndex() const { return FIconIndex; }
-    int CycleInterval() const { return FCycleInterval; }
-    bool CycleIcons() const { return FCycleIcons; }
-    bool MinimizeToTray() const { return FMinimizeToTray; }
-    bool WantEnterExitEvents() const { return FWantEnterExitEvents; }
 
     // Whether the shell holds the icon now.
     bool IconShown() const { return FIconShown; }
@@ -95,11 +89,6 @@ private:
     bool FShowHint = true;
     bool FEnabled = true;
     bool FLeftPopup = false;
-    bool FMinimizeToTray = false;
-    bool FCycleIcons = false;
-    bool FWantEnterExitEvents = false;
-    int FIconIndex = 0;
-    int FCycleInterval = 0;
     TPopupMenu* FPopupMenu = nullptr;
 };
 

@@ -45,7 +45,7 @@ LRESULT TImage::WndProc(UINT message, WPARAM wParam, LPARAM lParam) {
         HDC dc = BeginPaint(Handle(), &paint);
         RECT area;
         GetClientRect(Handle(), &area);
-        FillRect(dc, &area, GetSysColorBrush(COLOR_BTNFACE));
+        FillRect(dc, &area, GetSysColorBrush(BackgroundColor()));
         if (FPicture.Width > 0 && area.right > 0 && area.bottom > 0) {
             // Sized to the picture at the form's scale, or as the description placed it.
             const TDecodedImage& shown = FAutoSize ? Shown(area.right, area.bottom) : FPicture;

@@ -6,9 +6,6 @@
 #include "FormReader.h"
 
 namespace {
-// Posted to a form closed with caFree: it deletes itself once the current message is done.
-const UINT KReleaseMessage = WM_APP + 0x3F00;
-
 struct TNamedValue {
     const char* Name;
     int Value;
@@ -239,15 +236,7 @@ void TForm::Close() {
         Application->Terminate();
         return;
     }
-    switch (action) {
-    case caHide: Hide(); break;
-    case caMinimize: SetWindowState(wsMinimized); break;
-    case caFree:
-        Hide();
-        PostMessageA(Handle(), KReleaseMessage, 0, 0);
-        break;
-    case caNone: break;
-    }
+    Hide();
 }
 
 void TForm::RestoreFocus() {
@@ -441,9 +430,6 @@ LRESULT TForm::WndProc(UINT message, WPARAM wParam, LPARAM lParam) {
         break;
     case WM_SETFOCUS:
         RestoreFocus();
-        return 0;
-    case KReleaseMessage:
-        delete this;  // nothing of this object is touched after this point
         return 0;
     }
     return TWinControl::WndProc(message, wParam, lParam);

@@ -13,7 +13,7 @@
 #include "Properties.h"
 
 enum TWindowState { wsNormal, wsMinimized, wsMaximized };
-enum TCloseAction { caNone, caHide, caFree, caMinimize };
+enum TCloseAction { caNone, caHide };
 using TCloseEvent = std::function<void(TObject* Sender, TCloseAction& Action)>;
 using TCloseQueryEvent = std::function<void(TObject* Sender, bool& CanClose)>;
 
@@ -47,6 +47,8 @@ public:
     int PixelsPerInch() const { return FPixelsPerInch; }
     // What WM_DPICHANGED does: scales to the new DPI and takes the suggested window rectangle.
     void ChangePixelsPerInch(int pixelsPerInch, const RECT& suggested);
+    // The system colour the form and the controls on it are painted in.
+    int Color() const { return FColor; }
     TWinControl* ActiveControl() const { return FActiveControl; }
     // Gives the focus to the active control, else to the first control in tab order.
     void RestoreFocus();

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "Application.h"
 #include "Properties.h"
 
 namespace {
@@ -90,8 +89,6 @@ TMenuHandle TPopupMenu::BuildMenu(std::vector<TMenuItem*>& commands) const {
     AppendItems(menu.Get(), FItems, commands);
     return menu;
 }
-
-void TPopupMenu::Popup(int x, int y) { Popup(x, y, Application ? Application->Handle() : GetActiveWindow()); }
 
 void TPopupMenu::Popup(int x, int y, HWND owner) {
     if (OnPopup) OnPopup(this);

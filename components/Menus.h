@@ -1,5 +1,5 @@
 // Popup menus whose items show bound actions: text, enabled state and check mark. A tray icon
-// opens one at a point with Popup(x, y).
+// opens one at a point with Popup(x, y, owner).
 #pragma once
 #include <windows.h>
 
@@ -67,10 +67,9 @@ public:
 
     // Builds the system menu from the items as they are now; item n has command n + 1.
     TMenuHandle BuildMenu(std::vector<TMenuItem*>& commands) const;
-    // Shows the menu at a screen point, modal, and runs the chosen item.
-    void Popup(int x, int y);
-    // The same with `owner` made foreground and receiving the menu's messages (a tray icon
-    // passes its own window, so that a click elsewhere closes the menu).
+    // Shows the menu at a screen point, modal, and runs the chosen item; `owner` is made
+    // foreground and receives the menu's messages (a tray icon passes its own window, so that
+    // a click elsewhere closes the menu).
     void Popup(int x, int y, HWND owner);
 
     TNotifyEvent OnPopup;

@@ -42,8 +42,6 @@ TEST_F(FormReaderTest, ReferencesAreResolvedAfterReadingWhileStillLoading) {
     for (TComponent* c : form->Components()) EXPECT_FALSE(c->Loading()) << c->Name();
     EXPECT_EQ(form->btOpen->Hint(), "Open|Opens an existing file");
     EXPECT_EQ(form->actOpen->ShortCut(), 16463);
-    EXPECT_EQ(form->actOpen->ImageIndex(), 7);
-    EXPECT_EQ(form->actOpen->Category(), "File");
 }
 
 TEST_F(FormReaderTest, WrongNamesFailWithAClearMessage) {

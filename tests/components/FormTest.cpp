@@ -101,6 +101,34 @@ TEST_F(FormTest, MouseOverAndClickOnASpeedButtonInsideTheGroupBox) {
     EXPECT_TRUE(PumpUntil([&] { return clicks == 1; }));
 }
 
+// The form's colour is the background of everything on it: the group box and a flat button
+// paint it, and the check box and the label (in the group box) are given it by their parent.
+TEST_F(FormTest, ControlsTakeTheFormsBackgroundColour) {
+    ASSERT_NE(GetSysColor(COLOR_WINDOW), GetSysColor(COLOR_BTNFACE));
+    std::string description = KTestDescription;
+    description.replace(description.find("Color = clBtnFace"), 17, "Color = clWindow");
+    auto* form = new TformTest(FApplication.get(), description);
+    form->Show();
+    ASSERT_TRUE(PumpUntil([&] { return IsWindowVisible(form->btExit->Handle()) != FALSE; }));
+    const struct {
+        TControl* Control;
+        POINT At;  // a point of the background, clear of frame and caption
+    } painted[] = {{form->gbAbout, {226, 51}}, {form->btExit, {2, 2}}};
+    for (const auto& p : painted) {
+        UpdateWindow(p.Control->Handle());
+        HDC dc = GetDC(p.Control->Handle());
+        EXPECT_EQ(GetPixel(dc, p.At.x, p.At.y), GetSysColor(COLOR_WINDOW)) << p.Control->Name();
+        ReleaseDC(p.Control->Handle(), dc);
+    }
+    HDC dc = GetDC(form->Handle());
+    const LRESULT windowBrush = reinterpret_cast<LRESULT>(GetSysColorBrush(COLOR_WINDOW));
+    EXPECT_EQ(SendMessageA(form->Handle(), WM_CTLCOLORBTN, reinterpret_cast<WPARAM>(dc),
+                           reinterpret_cast<LPARAM>(form->cbClipboard->Handle())), windowBrush);
+    EXPECT_EQ(SendMessageA(form->gbAbout->Handle(), WM_CTLCOLORSTATIC, reinterpret_cast<WPARAM>(dc),
+                           reinterpret_cast<LPARAM>(form->Label1->Handle())), windowBrush);
+    ReleaseDC(form->Handle(), dc);
+}
+
 TEST_F(FormTest, AnchorsKeepDistancesWhenTheWindowIsResized) {
     TformTest* form = CreateMainForm();
     form->SetClientSize(600, 467);

@@ -59,26 +59,23 @@ TEST_F(MainFormTest, TheTenActionsAreStoredInOrderWithTheirSettings) {
     struct Expected {
         TAction* Action;
         const char* Name;
-        const char* Category;
         const char* Caption;
         const char* Hint;
         TShortCut ShortCut;
-        int ImageIndex;
         bool Enabled;
         bool AutoCheck;
     };
     const Expected actions[] = {
-        {form.FileOpen, "FileOpen", "File", "&Open", "Open|Opens an existing file", 16463, 7, true, false},
-        {form.FileExit, "FileExit", "File", "E&xit", "Exit|Quits the application", 0, 43, true, false},
-        {form.actSpeak, "actSpeak", "Speech", "&Speak", "", 0, -1, true, false},
-        {form.actClear, "actClear", "File", "&Clear", "", 0, -1, true, false},
-        {form.actStop, "actStop", "Speech", "S&top", "", 0, -1, false, false},
-        {form.actPause, "actPause", "Speech", "&Pause", "", 0, -1, false, false},
-        {form.actHomePage, "actHomePage", "Internet", "Home Page", "Home Page|Visits www.quorvel.example", 0, -1,
-         true, false},
-        {form.actShowForm, "actShowForm", "", "Show", "", 0, -1, true, false},
-        {form.actHideForm, "actHideForm", "", "Hide", "", 0, -1, true, false},
-        {form.actClipboard, "actClipboard", "Speech", "Monitor Clipboard", "", 0, -1, true, true},
+        {form.FileOpen, "FileOpen", "&Open", "Open|Opens an existing file", 16463, true, false},
+        {form.FileExit, "FileExit", "E&xit", "Exit|Quits the application", 0, true, false},
+        {form.actSpeak, "actSpeak", "&Speak", "", 0, true, false},
+        {form.actClear, "actClear", "&Clear", "", 0, true, false},
+        {form.actStop, "actStop", "S&top", "", 0, false, false},
+        {form.actPause, "actPause", "&Pause", "", 0, false, false},
+        {form.actHomePage, "actHomePage", "Home Page", "Home Page|Visits www.quorvel.example", 0, true, false},
+        {form.actShowForm, "actShowForm", "Show", "", 0, true, false},
+        {form.actHideForm, "actHideForm", "Hide", "", 0, true, false},
+        {form.actClipboard, "actClipboard", "Monitor Clipboard", "", 0, true, true},
     };
     ASSERT_EQ(form.amMain->Actions().size(), std::size(actions));
     for (size_t i = 0; i < std::size(actions); ++i) {
@@ -86,11 +83,9 @@ TEST_F(MainFormTest, TheTenActionsAreStoredInOrderWithTheirSettings) {
         SCOPED_TRACE(expected.Name);
         EXPECT_EQ(form.amMain->Actions()[i], expected.Action);
         EXPECT_EQ(expected.Action->Name(), expected.Name);
-        EXPECT_EQ(expected.Action->Category(), expected.Category);
         EXPECT_EQ(expected.Action->Caption(), expected.Caption);
         EXPECT_EQ(expected.Action->Hint(), expected.Hint);
         EXPECT_EQ(expected.Action->ShortCut(), expected.ShortCut);
-        EXPECT_EQ(expected.Action->ImageIndex(), expected.ImageIndex);
         EXPECT_EQ(expected.Action->Enabled(), expected.Enabled);
         EXPECT_EQ(expected.Action->AutoCheck(), expected.AutoCheck);
         EXPECT_FALSE(expected.Action->Checked());
