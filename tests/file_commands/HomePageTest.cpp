@@ -129,7 +129,12 @@ TEST_F(HomePageTest, TheTrayMenuOpensThePageAndLeavesAHiddenWindowHidden) {
     form.actHideForm->Execute();
     ASSERT_TRUE(PumpUntil([&] { return !IsWindowVisible(form.Handle()); }));
     form.HomePage1->Click();
-    EXPECT_EQ(browser.AddressesBeforeALastOne(), std::string(KHomePage) + "\n");
+    // The browser's own line first: the test's last one, started by another process, could
+    // otherwise be written before it.
+    const std::string once = std::string(KHomePage) + "\n";
+    EXPECT_TRUE(PumpUntil([&] { return browser.Addresses().size() >= once.size(); }, 60000))
+        << "no browser was started";
+    EXPECT_EQ(browser.AddressesBeforeALastOne(), once);
     testing_support::PumpMessages();
     EXPECT_FALSE(IsWindowVisible(form.Handle()));
 }
