@@ -7,6 +7,7 @@
 #include <exception>
 
 #include "AppEvnts.h"
+#include "Dpi.h"
 #include "Forms.h"
 
 TApplication* Application = nullptr;
@@ -109,6 +110,22 @@ LRESULT TApplication::Dispatch(UINT message, WPARAM wParam, LPARAM lParam) {
         return 0;
     }
     return DefWindowProcA(FHandle, message, wParam, lParam);
+}
+
+HICON TApplication::IconOfSize(int width, int height) const {
+    if (!FIcon) return nullptr;
+    TIconHandle& icon = FSizedIcons[{width, height}];
+    if (!icon)
+        icon.Reset(static_cast<HICON>(LoadImageA(GetModuleHandleA(nullptr), "MAINICON", IMAGE_ICON, width, height, 0)));
+    return icon.Get();
+}
+
+void TApplication::SetWindowIcons(HWND window, int dpi) const {
+    // Without these the system shrinks or stretches the class icon, drawn for another size.
+    const HICON bigIcon = IconOfSize(MetricForDpi(SM_CXICON, dpi), MetricForDpi(SM_CYICON, dpi));
+    const HICON smallIcon = IconOfSize(MetricForDpi(SM_CXSMICON, dpi), MetricForDpi(SM_CYSMICON, dpi));
+    SendMessageA(window, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(bigIcon));
+    SendMessageA(window, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(smallIcon));
 }
 
 void TApplication::SetTitle(const std::string& title) {

@@ -5,10 +5,13 @@
 #include <windows.h>
 
 #include <deque>
+#include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "Classes.h"
+#include "Handles.h"
 
 class TForm;
 class TApplicationEvents;
@@ -74,6 +77,11 @@ public:
     void SetTitle(const std::string& title);
     // The icon "MAINICON" of the program's file (null when it has none).
     HICON Icon() const { return FIcon; }
+    // That icon from its image nearest to width x height, made once per size and kept until the
+    // application goes, so windows may keep using it (null when the file has no icon).
+    HICON IconOfSize(int width, int height) const;
+    // Gives a window the big and small icons drawn for a display of `dpi` pixels per inch.
+    void SetWindowIcons(HWND window, int dpi) const;
 
     // The hidden application window, which carries the taskbar button (created on first use).
     HWND Handle() const;
@@ -91,6 +99,7 @@ private:
     std::string FTitle;
     mutable HWND FHandle = nullptr;
     HICON FIcon = nullptr;
+    mutable std::map<std::pair<int, int>, TIconHandle> FSizedIcons;
     TForm* FMainForm = nullptr;
     bool FComInitialized = false;
     bool FTerminated = false;

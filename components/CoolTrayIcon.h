@@ -13,11 +13,6 @@
 
 class TPopupMenu;
 
-struct TIconFree {
-    void operator()(HICON icon) const { DestroyIcon(icon); }
-};
-using TIconHandle = TUniqueHandle<HICON, TIconFree>;
-
 class TCoolTrayIcon : public TComponent {
 public:
     explicit TCoolTrayIcon(TComponent* AOwner);

@@ -115,6 +115,7 @@ void TForm::ChangePixelsPerInch(int pixelsPerInch, const RECT& suggested) {
             }
         }
     }
+    UpdateIcons();
     SetWindowPos(Handle(), nullptr, suggested.left, suggested.top, suggested.right - suggested.left,
                  suggested.bottom - suggested.top, SWP_NOZORDER | SWP_NOACTIVATE);
     AlignAll(*this);
@@ -144,11 +145,21 @@ void TForm::CreateHandle() {
             FHeight = frame.bottom - frame.top;
         }
         CreateWindowFromParams(Application ? Application->Handle() : nullptr, FLeft, FTop, FWidth, FHeight);
+        UpdateIcons();
         CreateChildHandles();
         InitKeyboardCues();
     }
     CreateChildHandles();
     AlignControls();
+}
+
+// The icons drawn for the DPI the form is laid out for; the main form's are also those of the
+// application window, which carries the taskbar button.
+void TForm::UpdateIcons() {
+    if (!Application) return;
+    Application->SetWindowIcons(Handle(), FPixelsPerInch);
+    if (!Application->MainForm() || Application->MainForm() == this)
+        Application->SetWindowIcons(Application->Handle(), FPixelsPerInch);
 }
 
 // Without the keyboard cues setting, the underlines stay hidden until Alt is pressed.

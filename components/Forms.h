@@ -100,6 +100,7 @@ private:
     void ScaleTo(int pixelsPerInch);
     void CreateFormFont();
     void InitKeyboardCues();
+    void UpdateIcons();
     void UpdateScrollBars();
     void ScrollBy(int bar, WPARAM request);
 

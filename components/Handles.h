@@ -38,6 +38,9 @@ struct TMenuFree {
 struct TCursorFree {
     void operator()(HCURSOR cursor) const { DestroyCursor(cursor); }
 };
+struct TIconFree {
+    void operator()(HICON icon) const { DestroyIcon(icon); }
+};
 struct TDcFree {
     void operator()(HDC dc) const { DeleteDC(dc); }
 };
@@ -46,4 +49,5 @@ using TFontHandle = TUniqueHandle<HFONT, TGdiObjectFree>;
 using TBitmapHandle = TUniqueHandle<HBITMAP, TGdiObjectFree>;
 using TMenuHandle = TUniqueHandle<HMENU, TMenuFree>;
 using TCursorHandle = TUniqueHandle<HCURSOR, TCursorFree>;
+using TIconHandle = TUniqueHandle<HICON, TIconFree>;
 using TMemoryDc = TUniqueHandle<HDC, TDcFree>;

@@ -1,10 +1,11 @@
-// The main window on dense displays: laid out by the display's DPI at creation, logo included,
-// and laid out anew when it moves to a display of another DPI; and repainted in the system's
+// The main window on dense displays: laid out by the display's DPI at creation, logo and icons
+// included, and laid out anew when it moves to a display of another DPI; and repainted in the system's
 // new colours when they change while it is open.
 #include <windows.h>
 
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "MainFormFixture.h"
@@ -55,6 +56,30 @@ COLORREF PixelAt(HWND window, int x, int y) {
     return colour;
 }
 
+// The size of a window's big or small icon (0 x 0 when it has none of its own).
+SIZE IconSize(HWND window, WPARAM which) {
+    const auto icon = reinterpret_cast<HICON>(SendMessageA(window, WM_GETICON, which, 0));
+    ICONINFO info{};
+    if (!icon || !GetIconInfo(icon, &info)) return {0, 0};
+    BITMAP colour{};
+    GetObjectA(info.hbmColor, sizeof colour, &colour);
+    DeleteObject(info.hbmColor);
+    DeleteObject(info.hbmMask);
+    return {colour.bmWidth, colour.bmHeight};
+}
+
+// The title bar's and the taskbar button's icons are the images for the DPI's icon sizes
+// (the test runs on a display of 96 pixels per inch).
+void ExpectIconsFor(TformMain& form, HWND taskbarWindow, int dpi) {
+    const SIZE bigSize{MulDiv(GetSystemMetrics(SM_CXICON), dpi, 96), MulDiv(GetSystemMetrics(SM_CYICON), dpi, 96)};
+    const SIZE smallSize{MulDiv(GetSystemMetrics(SM_CXSMICON), dpi, 96), MulDiv(GetSystemMetrics(SM_CYSMICON), dpi, 96)};
+    for (HWND window : {form.Handle(), taskbarWindow}) {
+        const SIZE bigShown = IconSize(window, ICON_BIG), smallShown = IconSize(window, ICON_SMALL);
+        EXPECT_EQ(std::pair(bigShown.cx, bigShown.cy), std::pair(bigSize.cx, bigSize.cy));
+        EXPECT_EQ(std::pair(smallShown.cx, smallShown.cy), std::pair(smallSize.cx, smallSize.cy));
+    }
+}
+
 class ScalingTest : public MainFormFixture {
 protected:
     TformMain& OpenAt(int pixelsPerInch) {
@@ -96,6 +121,7 @@ TEST_F(ScalingTest, LaidOutByTheDisplaysDpiLogoIncluded) {
         const COLORREF corner = PixelAt(form.imgQuorvel->Handle(), scaled(250) - 2, scaled(60) - 2);
         EXPECT_NE(corner, GetSysColor(COLOR_BTNFACE));
         EXPECT_GT(GetBValue(corner), GetRValue(corner));
+        ExpectIconsFor(form, App().Handle(), dpi);
     }
 }
 
@@ -115,6 +141,7 @@ TEST_F(ScalingTest, MovedFrom96To144DpiItIsLaidOutAsIfCreatedThere) {
     GetWindowRect(moved.Handle(), &now);
     EXPECT_TRUE(EqualRect(&now, &suggested));
     EXPECT_EQ(moved.PixelsPerInch(), 144);
+    ExpectIconsFor(moved, App().Handle(), 144);
 
     // And back: the layout of a window created at 96.
     Restart();
