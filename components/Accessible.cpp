@@ -58,25 +58,6 @@ HRESULT TControlAccessible::Self(const VARIANT& child, TControl*& control) const
     return S_OK;
 }
 
-HRESULT TControlAccessible::QueryInterface(REFIID iid, void** out) {
-    if (!out) return E_POINTER;
-    if (iid == IID_IUnknown || iid == IID_IDispatch || iid == __uuidof(IAccessible)) {
-        *out = static_cast<IAccessible*>(this);
-        AddRef();
-        return S_OK;
-    }
-    *out = nullptr;
-    return E_NOINTERFACE;
-}
-
-ULONG TControlAccessible::AddRef() { return static_cast<ULONG>(InterlockedIncrement(&FRefs)); }
-
-ULONG TControlAccessible::Release() {
-    const LONG refs = InterlockedDecrement(&FRefs);
-    if (refs == 0) delete this;
-    return static_cast<ULONG>(refs);
-}
-
 // Clients call IAccessible directly; nothing is offered by name.
 HRESULT TControlAccessible::GetTypeInfoCount(UINT* count) {
     if (!count) return E_POINTER;

@@ -8,18 +8,16 @@
 
 #include <memory>
 
+#include "ComObject.h"
+
 class TControl;
 
-class TControlAccessible final : public IAccessible {
+class TControlAccessible final : public TComObject<IAccessible, IID_IDispatch, __uuidof(IAccessible)> {
 public:
     // A new object with one reference, owned by the caller.
     static TControlAccessible* Create(TControl& control);
     // The control is going: forget it and cut off every client.
     void Disconnect();
-
-    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** out) override;
-    ULONG STDMETHODCALLTYPE AddRef() override;
-    ULONG STDMETHODCALLTYPE Release() override;
 
     HRESULT STDMETHODCALLTYPE GetTypeInfoCount(UINT* count) override;
     HRESULT STDMETHODCALLTYPE GetTypeInfo(UINT, LCID, ITypeInfo** info) override;
@@ -51,11 +49,10 @@ public:
 
 private:
     explicit TControlAccessible(TControl& control) : FControl(&control) {}
-    ~TControlAccessible() = default;
+    ~TControlAccessible() override = default;
     // S_OK with the control when `child` names the object itself and the control still exists.
     HRESULT Self(const VARIANT& child, TControl*& control) const;
 
-    LONG FRefs = 1;
     TControl* FControl;
 };
 

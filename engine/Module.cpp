@@ -1,5 +1,6 @@
 // The DLL's entry points for COM: its class factory, made from a table of the classes it serves.
 #include "ComError.h"
+#include "ComObject.h"
 #include "ModuleState.h"
 #include "NotifyWindow.h"
 #include "TextToSpeechControl.h"
@@ -24,27 +25,10 @@ constexpr TServedClass ServedClasses[] = {
     {&tts::CLSID_TextToSpeech, CreateTextToSpeech},
 };
 
-class TClassFactory final : public IClassFactory {
+class TClassFactory final : public TComObject<IClassFactory, IID_IClassFactory> {
 public:
     explicit TClassFactory(TCreate create) : FCreate(create) { ModuleAddRef(); }
-    ~TClassFactory() { ModuleRelease(); }
-
-    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** out) override {
-        if (!out) return E_POINTER;
-        if (iid == IID_IUnknown || iid == IID_IClassFactory) {
-            *out = static_cast<IClassFactory*>(this);
-            AddRef();
-            return S_OK;
-        }
-        *out = nullptr;
-        return E_NOINTERFACE;
-    }
-    ULONG STDMETHODCALLTYPE AddRef() override { return static_cast<ULONG>(InterlockedIncrement(&FRefs)); }
-    ULONG STDMETHODCALLTYPE Release() override {
-        const LONG refs = InterlockedDecrement(&FRefs);
-        if (refs == 0) delete this;
-        return static_cast<ULONG>(refs);
-    }
+    ~TClassFactory() override { ModuleRelease(); }
 
     HRESULT STDMETHODCALLTYPE CreateInstance(IUnknown* outer, REFIID iid, void** out) override {
         if (!out) return E_POINTER;
@@ -63,7 +47,6 @@ public:
     }
 
 private:
-    LONG FRefs = 1;
     TCreate FCreate;
 };
 

@@ -1,5 +1,7 @@
 // The IUnknown part of a small COM object that serves one interface: an interlocked
-// reference count, deletion at zero, and QueryInterface for IUnknown and the listed ids.
+// reference count, deletion at zero, and QueryInterface for IUnknown and the listed ids (the
+// interface's own and those it derives from). Shared by the program, its components and the
+// engine DLL, so it lives in neither's folder.
 #pragma once
 #include <windows.h>
 #include <unknwn.h>
