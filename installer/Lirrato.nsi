@@ -229,12 +229,19 @@ Section
   ${EndIf}
 
   !insertmacro InstallFiles
+  ; regsvr32 that could not be started leaves $0 as it was (0 from above) and sets only the
+  ; error flag: that must count as a failed registration, not as success. Its working folder
+  ; is one that always exists and is short, whatever the install folder.
+  SetOutPath "$SYSDIR"
+  StrCpy $0 "not started"
+  ClearErrors
   ${If} $Mode == AllUsers
     ExecWait '${REGSVR32} "$INSTDIR\LirratoSpeech.dll"' $0
   ${Else}
     ExecWait '${REGSVR32} /n /i:user "$INSTDIR\LirratoSpeech.dll"' $0
   ${EndIf}
-  ${If} $0 != 0
+  ${If} ${Errors}
+  ${OrIf} $0 != 0
     MessageBox MB_ICONSTOP "The speech engine could not be registered (regsvr32 ended with code $0).$\r$\nLirrato was not installed." /SD IDOK
     Call RemoveInstallation
     Abort "The speech engine could not be registered; Lirrato was not installed."
