@@ -43,6 +43,9 @@ TSpeechEngine::~TSpeechEngine() {
 // A device given back while idle is opened here while the worker already synthesises the
 // first sound, so most of the opening overlaps that work.
 void TSpeechEngine::Speak(std::u16string text) {
+    // After a lost device the text is refused if no device can be had: opened first, so that a
+    // refused text is never started by the worker meanwhile.
+    if (FPlayer.Lost()) OpenDevice();
     {
         std::lock_guard<std::mutex> lock(FLock);
         FQueue.push_back({std::move(text), FGeneration});
