@@ -151,6 +151,9 @@ TEST_F(HomePageTest, AnEmptyAddressGreysTheLinkButtonAndStartsNothing) {
     form.actHomePage->SetURL(KHomePage);
     EXPECT_TRUE(form.btHomePage->Enabled());
     Click(form.btHomePage);
+    // Its line first, as above: the last one comes from another browser process.
+    EXPECT_TRUE(PumpUntil([&] { return browser.Addresses().find(KHomePage) != std::string::npos; }, 60000))
+        << "no browser was started";
     EXPECT_EQ(browser.AddressesBeforeALastOne(), std::string(KHomePage) + "\n");
     EXPECT_EQ(ErrorBoxes().Count(), 0u);
 }
