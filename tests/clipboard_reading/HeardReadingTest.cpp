@@ -31,7 +31,7 @@ protected:
 
 TEST_F(HeardReadingTest, ACopyMadeWhileALongTextIsSpokenIsHeardInsteadOfIt) {
     TMonitorRecorder greeting;
-    ASSERT_TRUE(greeting.Start()) << "no recording device for the sink's monitor";
+    ASSERT_TRUE(greeting.StartCapturing()) << "no recording device for the sink's monitor, or it never records";
     TformMain& form = OpenMainForm();
     ASSERT_TRUE(PumpUntil([&] { return greeting.Peak() > KHeard; })) << "the greeting is heard";
     ASSERT_TRUE(PumpUntil([&] { return form.tts->SpeakingFlag() == 0; }, 30000));
@@ -47,12 +47,12 @@ TEST_F(HeardReadingTest, ACopyMadeWhileALongTextIsSpokenIsHeardInsteadOfIt) {
 
     CopyAsText(KShort);
     ASSERT_TRUE(PumpUntil([&] { return Editor() == KShort; }));
-    // Past the stopped speech's last samples, what is heard is the new text...
-    TMonitorRecorder settle;
-    ASSERT_TRUE(settle.Start());
-    ASSERT_TRUE(PumpUntil([&] { return settle.Poll() >= 3; }));
+    // Past the stopped speech's last samples, what is heard is the new text... One recording
+    // throughout: a second one could start capturing after the short text has ended.
     TMonitorRecorder shortSpeech;
     ASSERT_TRUE(shortSpeech.Start());
+    ASSERT_TRUE(PumpUntil([&] { return shortSpeech.Poll() >= 3; }));
+    shortSpeech.ForgetPeak();
     EXPECT_TRUE(PumpUntil([&] { return shortSpeech.Peak() > KHeard; })) << "the copied text is heard";
     // ...which ends within seconds, where the long text would have gone on for minutes.
     ASSERT_TRUE(PumpUntil([&] { return form.tts->SpeakingFlag() == 0; }, 60000));

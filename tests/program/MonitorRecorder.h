@@ -71,6 +71,14 @@ public:
         Poll();
         return FPeak;
     }
+    // Start, then wait until the first buffer has come back: the sound server starts capturing
+    // a moment after the device is opened, and a short sound played before that is never heard.
+    bool StartCapturing() { return Start() && testing_support::PumpUntil([&] { return Poll() > 0; }); }
+    // What was recorded so far no longer counts towards the peak.
+    void ForgetPeak() {
+        Poll();
+        FPeak = 0;
+    }
 
 private:
     static constexpr int KBufferSamples = 1600;  // 0.1 s
