@@ -265,7 +265,7 @@ TEST_F(ReadingTest, CopyingOrCuttingInTheOwnEditorIsRead) {
 }
 
 TEST_F(ReadingTest, SwitchingOffKeepsTextAndSpeechAndLaterCopiesAreIgnored) {
-    TformMain& form = OpenAndForgetGreeting();
+    OpenAndForgetGreeting();
     SwitchMonitoring(true);
     CopyAsText("read while on");
     ASSERT_TRUE(PumpUntil([&] { return Count(L"SpeakText:read while on") == 1; }));

@@ -82,7 +82,9 @@ public:
 
 private:
     static constexpr int KBufferSamples = 1600;  // 0.1 s
-    static constexpr int KBuffers = 20;
+    // 30 s in all: the test thread may not poll for seconds (while it opens a window), and what
+    // the server captures while no buffer is queued is lost.
+    static constexpr int KBuffers = 300;
     HWAVEIN FHandle = nullptr;
     std::vector<std::vector<short>> FSamples;
     std::vector<WAVEHDR> FHeaders;

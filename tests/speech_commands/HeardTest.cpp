@@ -43,7 +43,9 @@ TEST_F(HeardTest, SpeakPauseResumeAndStopAsTheListenerHearsThem) {
     TMonitorRecorder greeting;
     ASSERT_TRUE(greeting.StartCapturing()) << "no recording device for the sink's monitor, or it never records";
     TformMain& form = OpenMainForm();
-    ASSERT_TRUE(PumpUntil([&] { return greeting.Peak() > KHeard; })) << "the greeting is heard";
+    ASSERT_TRUE(PumpUntil([&] { return greeting.Peak() > KHeard; }))
+        << "the greeting is not heard: loudest sample " << greeting.Peak() << " in " << greeting.Poll()
+        << " tenths of a second recorded";
     ASSERT_TRUE(PumpUntil([&] { return form.tts->SpeakingFlag() == 0 && View() == KIdle; }, 30000));
     PumpMessages();
 
