@@ -12,23 +12,16 @@
 
 namespace {
 
-using testing_support::PumpUntil;
 using testing_support::TypeAndSettle;
 
 class MnemonicsTest : public MainFormFixture {
 protected:
     // The main window in the foreground, the focus on the editor, the greeting forgotten.
     TformMain& OpenActive() {
-        TformMain& form = OpenMainForm();
-        SetForegroundWindow(form.Handle());
-        EXPECT_TRUE(PumpUntil([&] { return GetForegroundWindow() == form.Handle(); }));
+        TformMain& form = OpenInFront();
         Focus(form.memoContent);
         Double().ClearCalls();
         return form;
-    }
-    static void Focus(TWinControl* control) {
-        control->SetFocus();
-        EXPECT_TRUE(PumpUntil([&] { return GetFocus() == control->Handle(); }));
     }
     std::vector<std::string> TakeCalls() {
         std::vector<std::string> methods;

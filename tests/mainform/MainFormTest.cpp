@@ -1,17 +1,22 @@
 // The real main window, built from its stored description, against the engine double.
 #include <gtest/gtest.h>
 
+#include <map>
 #include <string>
 #include <tuple>
 #include <vector>
 
 #include "KeyInput.h"
 #include "MainFormFixture.h"
+#include "MouseInput.h"
+#include "OpenDialogDriver.h"
+#include "TempFile.h"
 #include "VuviClipBoardSpy.h"
 
 namespace {
 
 using testing_support::PumpUntil;
+using testing_support::TypeAndSettle;
 
 class MainFormTest : public MainFormFixture {};
 
@@ -54,79 +59,82 @@ TEST_F(MainFormTest, OpensAsStoredWithTheCommandsOfAnIdleEngine) {
     EXPECT_EQ(form.memoContent->Text(), "");
 }
 
-TEST_F(MainFormTest, TheTenActionsAreStoredInOrderWithTheirSettings) {
-    TformMain& form = OpenMainForm();
-    struct Expected {
-        TAction* Action;
-        const char* Name;
-        const char* Caption;
-        const char* Hint;
-        TShortCut ShortCut;
-        bool Enabled;
-        bool AutoCheck;
+// Open by keyboard: Ctrl+O wherever the focus is, Alt+O as its mnemonic, the letter alone
+// only where no characters are taken. The file's text in the editor proves Open itself ran.
+TEST_F(MainFormTest, CtrlOAndAltOOpenAFileFromAnyControlAndOInTheEditorIsText) {
+    TformMain& form = OpenInFront();
+    testing_support::TTempFile file("opened\n", "lirrato-keys.txt");
+    const struct {
+        const char* What;
+        TWinControl* Focus;
+        std::vector<WORD> Keys;
+        const char* EditorText;  // null: the file was opened
+    } cases[] = {
+        {"Ctrl+O in the editor", form.memoContent, {VK_CONTROL, 'O'}, nullptr},
+        {"Alt+O in the editor", form.memoContent, {VK_MENU, 'O'}, nullptr},
+        {"O in the editor", form.memoContent, {'O'}, "o"},
+        {"Ctrl+O on the check box", form.cbClipboard, {VK_CONTROL, 'O'}, nullptr},
+        {"O on the check box", form.cbClipboard, {'O'}, nullptr},
     };
-    const Expected actions[] = {
-        {form.FileOpen, "FileOpen", "&Open", "Open|Opens an existing file", 16463, true, false},
-        {form.FileExit, "FileExit", "E&xit", "Exit|Quits the application", 0, true, false},
-        {form.actSpeak, "actSpeak", "&Speak", "", 0, true, false},
-        {form.actClear, "actClear", "&Clear", "", 0, true, false},
-        {form.actStop, "actStop", "S&top", "", 0, false, false},
-        {form.actPause, "actPause", "&Pause", "", 0, false, false},
-        {form.actHomePage, "actHomePage", "Home Page", "Home Page|Visits www.quorvel.example", 0, true, false},
-        {form.actShowForm, "actShowForm", "Show", "", 0, true, false},
-        {form.actHideForm, "actHideForm", "Hide", "", 0, true, false},
-        {form.actClipboard, "actClipboard", "Monitor Clipboard", "", 0, true, true},
-    };
-    ASSERT_EQ(form.amMain->Actions().size(), std::size(actions));
-    for (size_t i = 0; i < std::size(actions); ++i) {
-        const Expected& expected = actions[i];
-        SCOPED_TRACE(expected.Name);
-        EXPECT_EQ(form.amMain->Actions()[i], expected.Action);
-        EXPECT_EQ(expected.Action->Name(), expected.Name);
-        EXPECT_EQ(expected.Action->Caption(), expected.Caption);
-        EXPECT_EQ(expected.Action->Hint(), expected.Hint);
-        EXPECT_EQ(expected.Action->ShortCut(), expected.ShortCut);
-        EXPECT_EQ(expected.Action->Enabled(), expected.Enabled);
-        EXPECT_EQ(expected.Action->AutoCheck(), expected.AutoCheck);
-        EXPECT_FALSE(expected.Action->Checked());
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.What);
+        form.memoContent->Clear();
+        Focus(c.Focus);
+        {
+            // Answers a dialog that should not come as well, so that a wrong one cannot hang.
+            OpenDialogDriver driver(file.Name());
+            ASSERT_TRUE(TypeAndSettle(c.Keys));
+            EXPECT_EQ(driver.Answered(), c.EditorText == nullptr);
+        }
+        EXPECT_EQ(form.memoContent->Text(), c.EditorText ? c.EditorText : "opened\r\n");
     }
-    EXPECT_EQ(form.actHomePage->URL(), "https://www.quorvel.example/");
+    EXPECT_FALSE(form.actClipboard->Checked());
+    EXPECT_EQ(ErrorBoxes().Count(), 0u);
 }
 
-TEST_F(MainFormTest, ControlsAndMenuItemsAreBoundToTheirActions) {
-    TformMain& form = OpenMainForm();
-    struct Expected {
-        TActionClient* Client;
-        TAction* Action;
-        const char* Caption;
+// Real mouse moves, each to a control whose cursor differs from the one before, so that a move
+// not yet handled cannot pass for the expected cursor.
+TEST_F(MainFormTest, TheLogoAndTheLinkShowTheProgramsHand) {
+    InstallHandPointCursor();  // as the program's start-up does
+    const HCURSOR hand = Screen->Cursor(crHandPoint);
+    const HCURSOR arrow = LoadCursorA(nullptr, IDC_ARROW);
+    ASSERT_NE(hand, arrow);
+    TformMain& form = OpenInFront();
+    const struct {
+        TControl* Control;
+        HCURSOR Cursor;
+    } moves[] = {
+        {form.imgQuorvel, hand},
+        {form.btOpen, arrow},
+        {form.btHomePage, hand},
+        {form.memoContent, LoadCursorA(nullptr, IDC_IBEAM)},
+        {form.imgQuorvel, hand},
+        {form.gbAbout, arrow},
     };
-    const Expected bindings[] = {
-        {form.btOpen, form.FileOpen, "&Open"},
-        {form.btClear, form.actClear, "&Clear"},
-        {form.btSpeak, form.actSpeak, "&Speak"},
-        {form.btPause, form.actPause, "&Pause"},
-        {form.btStop, form.actStop, "S&top"},
-        {form.btExit, form.FileExit, "E&xit"},
-        {form.cbClipboard, form.actClipboard, "Clipboard"},
-        {form.btHomePage, form.actHomePage, "www.quorvel.example"},
-        {form.Show1, form.actShowForm, "Show"},
-        {form.MonitorClipboard1, form.actClipboard, "Monitor Clipboard"},
-        {form.HomePage1, form.actHomePage, "Home Page"},
-        {form.Exit1, form.FileExit, "E&xit"},
-    };
-    for (const Expected& expected : bindings) {
-        SCOPED_TRACE(expected.Caption);
-        EXPECT_EQ(expected.Client->Action(), expected.Action);
-        EXPECT_EQ(expected.Client->Caption(), expected.Caption);
+    for (const auto& move : moves) {
+        SCOPED_TRACE(move.Control->Name());
+        testing_support::MoveMouseOnto(move.Control->Handle());
+        ASSERT_TRUE(testing_support::SettleInput());
+        EXPECT_TRUE(PumpUntil([&] { return GetCursor() == move.Cursor; }));
     }
-    const std::vector<TMenuItem*> menu = {form.Show1, form.MonitorClipboard1, form.HomePage1, form.Exit1};
-    EXPECT_EQ(form.pmTrayIcon->Items(), menu);
-    EXPECT_TRUE(form.MonitorClipboard1->AutoCheck());
-    EXPECT_EQ(form.TrayIcon->PopupMenu(), form.pmTrayIcon);
-    EXPECT_TRUE(form.TrayIcon->IconVisible());
-    EXPECT_TRUE(form.TrayIcon->OnDblClick);
-    EXPECT_EQ(form.imgQuorvel->Cursor(), crHandPoint);
-    EXPECT_EQ(form.btHomePage->Cursor(), crHandPoint);
+}
+
+// Nothing shows these: the one shortcut is proven by the keys above, and the hints (which name
+// the maker) are carried unshown. Every other action has neither.
+TEST_F(MainFormTest, OnlyOpenHasAShortcutAndOnlyOpenExitAndHomePageHaveHints) {
+    TformMain& form = OpenMainForm();
+    std::map<std::string, TShortCut> shortcuts;
+    std::map<std::string, std::string> hints;
+    for (TAction* action : form.amMain->Actions()) {
+        if (action->ShortCut()) shortcuts[action->Name()] = action->ShortCut();
+        if (!action->Hint().empty()) hints[action->Name()] = action->Hint();
+    }
+    EXPECT_EQ(shortcuts, (std::map<std::string, TShortCut>{{"FileOpen", scCtrl | 'O'}}));
+    EXPECT_EQ(hints, (std::map<std::string, std::string>{
+                         {"FileOpen", "Open|Opens an existing file"},
+                         {"FileExit", "Exit|Quits the application"},
+                         {"actHomePage", "Home Page|Visits www.quorvel.example"},
+                     }));
 }
 
 TEST_F(MainFormTest, TheEditorTakesTheFirstFocusSinceOurEngineIsInvisible) {

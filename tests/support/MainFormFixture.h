@@ -68,6 +68,18 @@ protected:
         testing_support::PumpMessages();
         return *FForm;
     }
+    // The same, brought to the foreground and active, for real keys and mouse moves.
+    TformMain& OpenInFront() {
+        TformMain& form = OpenMainForm();
+        SetForegroundWindow(form.Handle());
+        EXPECT_TRUE(testing_support::PumpUntil([&] { return GetForegroundWindow() == form.Handle(); }));
+        return form;
+    }
+    // Gives `control` the focus and waits until it has it.
+    static void Focus(TWinControl* control) {
+        control->SetFocus();
+        EXPECT_TRUE(testing_support::PumpUntil([&] { return GetFocus() == control->Handle(); }));
+    }
     TformMain& Form() { return *FForm; }
     // Ends the application as the program does after its loop: the window and all it owns go.
     void DestroyApplication() {
