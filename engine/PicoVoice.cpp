@@ -26,7 +26,9 @@ constexpr std::size_t ChunkSamples = 480;
 
 constexpr std::int32_t StepIdle = 200;
 constexpr std::int32_t StepBusy = 201;
-constexpr std::uint32_t ResetSoft = 0x10;
+// An abandoned utterance needs a full reset: after a soft one the signal generator still holds
+// the abandoned sound, and the next text comes out mixed with it.
+constexpr std::uint32_t ResetFull = 0;
 
 // Scratch layout: handles, then results, then a name.
 constexpr std::uint32_t SystemSlot = 0, TextResourceSlot = 4, SignalResourceSlot = 8, EngineSlot = 12;
@@ -217,7 +219,7 @@ bool TPicoVoice::Synthesise(const std::string& text, const TChunkSink& sink) {
     chunk.reserve(ChunkSamples + OutputBytes / 2);
     std::int32_t r = 0;
     const auto abandon = [&] {
-        Call(PICO_RESET_ENGINE, {engine, ResetSoft}, r);
+        Call(PICO_RESET_ENGINE, {engine, ResetFull}, r);
         return false;
     };
     while (left > 0) {

@@ -1,0 +1,143 @@
+// A Pico voice stopped and paused: through the engine's real path, and the voice itself
+// abandoning an utterance.
+#include "PicoVoice.h"
+#include "RecordingListener.h"
+#include "SpeechEngine.h"
+#include "VoiceChooser.h"
+#include "Wait.h"
+
+#include <gtest/gtest.h>
+
+#include <windows.h>
+
+#include <cmath>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+using testing_support::PumpUntil;
+
+constexpr double SampleRate = 16000.0;
+
+// About half a minute of German: a stop or a pause comes well inside it.
+const std::u16string LongGerman =
+    u"Am Morgen ging die ganze Familie zum See, weil das Wetter endlich schön geworden war. "
+    u"Die Kinder liefen voraus und suchten flache Steine, die sie über das Wasser springen ließen. "
+    u"Der Vater trug den schweren Korb mit Brot, Käse und Äpfeln, die Mutter eine Decke und die Bücher. "
+    u"Am Ufer fanden sie einen Platz unter einer alten Weide, wo es schattig und ruhig war. "
+    u"Später kamen Freunde aus dem Dorf dazu, und man redete bis zum Abend über alles Mögliche.";
+const std::u16string ShortGerman = u"Danach war es im ganzen Haus wieder still.";
+
+std::string Events(unsigned generation, const char* what) {
+    std::string s;
+    for (const char* c = what; *c; ++c) {
+        s += *c;
+        s += static_cast<char>('0' + generation % 10);
+    }
+    return s;
+}
+
+// What the engine writes for one text spoken alone, from start to done.
+std::size_t SpokenAlone(TSpeechEngine& engine, TRecordingListener& listener, const std::u16string& text) {
+    listener.Clear();
+    const unsigned g = engine.Generation();
+    engine.Speak(text);
+    EXPECT_TRUE(PumpUntil([&] { return listener.Events() == Events(g, "SD"); }, 60000)) << listener.Events();
+    return listener.Audio().size();
+}
+
+TEST(PicoSpeech, StopEndsAGermanSpeechAtOnceAndTheNextTextIsSpokenWhole) {
+    TRecordingListener listener;
+    TSpeechEngine engine(listener);
+    const std::size_t next = SpokenAlone(engine, listener, ShortGerman);
+    ASSERT_GT(next / SampleRate, 1.0);
+
+    listener.Clear();
+    const unsigned g = engine.Generation();
+    engine.Speak(LongGerman);
+    // Past its first utterance (a clause of about two seconds): Pico is at work on the second,
+    // which it writes as it goes.
+    ASSERT_TRUE(PumpUntil([&] { return listener.Audio().size() > 4 * SampleRate; }, 60000));
+    engine.Stop();
+    const std::size_t atStop = listener.Audio().size();
+    ASSERT_LT(atStop / SampleRate, 20.0) << "stopped well inside the text";
+    engine.Speak(ShortGerman);
+    ASSERT_TRUE(PumpUntil([&] { return listener.Events() == Events(g, "S") + Events(g + 1, "SD"); }, 60000))
+        << listener.Events();
+    // Nothing of the stopped speech came after the stop, and nothing of it is left inside Pico
+    // to lead the next text: what followed is that text as it is alone (to within Pico's noise,
+    // which can move the start of the first sound by a few samples).
+    EXPECT_NEAR(static_cast<double>(listener.Audio().size() - atStop), static_cast<double>(next), 16);
+}
+
+TEST(PicoSpeech, PauseHoldsAGermanSpeechAndResumeGoesOnWithNothingLost) {
+    TRecordingListener listener;
+    TSpeechEngine engine(listener);
+    // About three seconds of speech.
+    const std::u16string text = u"Die Kinder spielten im Garten, bis es dunkel wurde.";
+    SpokenAlone(engine, listener, text);  // a new voice's first utterance comes out a little longer
+    const std::size_t whole = SpokenAlone(engine, listener, text);
+    ASSERT_GT(whole / SampleRate, 2.0);
+    ASSERT_LT(whole / SampleRate, 5.0);
+
+    listener.Clear();
+    const unsigned g = engine.Generation();
+    engine.Speak(text);
+    ASSERT_TRUE(PumpUntil([&] { return !listener.Events().empty(); }));
+    engine.Pause();
+    EXPECT_TRUE(engine.Paused());
+    // Twice as long as the text takes to say: a paused speech does not end.
+    EXPECT_FALSE(PumpUntil([&] { return listener.Events() != Events(g, "S"); }, static_cast<DWORD>(2 * 1000 * whole / 16000 + 1000)))
+        << listener.Events();
+    engine.Resume();
+    EXPECT_FALSE(engine.Paused());
+    ASSERT_TRUE(PumpUntil([&] { return listener.Events() == Events(g, "SD"); }, 60000)) << listener.Events();
+    // Neither lost nor repeated: Pico hands its sound out 128 samples at a time.
+    EXPECT_NEAR(static_cast<double>(listener.Audio().size()), static_cast<double>(whole), 64);
+}
+
+// Every sample of an utterance spoken from start to end.
+std::vector<std::int16_t> Spoken(TPicoVoice& voice, const std::u16string& text) {
+    std::vector<std::int16_t> audio;
+    EXPECT_TRUE(voice.Speak(text, [&](const std::int16_t* s, std::size_t n) {
+        audio.insert(audio.end(), s, s + n);
+        return true;
+    }));
+    return audio;
+}
+
+// The loudness of the difference of two recordings of the same length, to that of the second.
+double Difference(const std::vector<std::int16_t>& a, const std::vector<std::int16_t>& b) {
+    double difference = 0, loudness = 0;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        difference += (static_cast<double>(a[i]) - b[i]) * (static_cast<double>(a[i]) - b[i]);
+        loudness += static_cast<double>(b[i]) * b[i];
+    }
+    return std::sqrt(difference / loudness);
+}
+
+TEST(PicoSpeech, AVoiceTurnedAwayByItsSinkStopsAtOnceAndKeepsNothingForTheNextText) {
+    const fs::path folder = TVoiceChooser::DefaultLanguageFolder();
+    TPicoVoice fresh(folder, "de-DE");
+    const std::vector<std::int16_t> expected = Spoken(fresh, ShortGerman);
+    ASSERT_GT(expected.size() / SampleRate, 1.0);
+
+    TPicoVoice voice(folder, "de-DE");
+    for (const int chunks : {1, 3, 20}) {
+        SCOPED_TRACE(chunks);
+        int calls = 0;
+        EXPECT_FALSE(voice.Speak(LongGerman.substr(0, 300), [&](const std::int16_t*, std::size_t) { return ++calls < chunks; }));
+        EXPECT_EQ(calls, chunks) << "no chunk after the one turned away";
+        EXPECT_FALSE(voice.Faulted());
+        const auto got = Spoken(voice, ShortGerman);
+        ASSERT_EQ(got.size(), expected.size());
+        // Pico's noise differs a little from one utterance to the next (about 0.001 here); the
+        // remains of an abandoned utterance make the difference as loud as the speech itself.
+        EXPECT_LT(Difference(got, expected), 0.05);
+    }
+}
+
+}  // namespace
