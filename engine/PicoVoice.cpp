@@ -97,9 +97,14 @@ std::string TPicoVoice::SignalFile(const std::string& language) {
     return {};
 }
 
-TPicoVoice::TPicoVoice(const std::filesystem::path& folder, const std::string& language) {
+TPicoVoice::TPicoVoice(const std::filesystem::path& folder, const std::string& language,
+                       const std::function<bool()>& keepGoing) {
     const std::string ta = TextAnalysisFile(language), sg = SignalFile(language);
     if (sg.empty()) throw std::runtime_error("Pico has no voice for " + language);
+    const auto step = [&] {
+        if (keepGoing && !keepGoing()) throw TGivenUp();
+    };
+    step();
     std::lock_guard<std::mutex> lock(ModuleLock());
     FModule = pico_module_new();
     if (!FModule) throw std::runtime_error("The synthesiser module cannot start");
@@ -116,8 +121,11 @@ TPicoVoice::TPicoVoice(const std::filesystem::path& folder, const std::string& l
         if (!FScratch || !FText || !FOutput || !area) throw std::runtime_error("The synthesiser has no memory");
         if (call(PICO_INITIALIZE, {area, SystemBytes, FScratch + SystemSlot}, "start") != 0)
             throw std::runtime_error("The synthesiser cannot start");
+        step();
         Load(folder / ta, ta, TextResourceSlot);
+        step();
         Load(folder / sg, sg, SignalResourceSlot);
+        step();
         const std::uint32_t system = Word(FScratch + SystemSlot);
         const std::uint32_t voice = PutString(FScratch + NameSlot, VoiceName);
         if (call(PICO_CREATE_VOICE_DEFINITION, {system, voice}, "voice") != 0) throw std::runtime_error("Pico refused the voice");

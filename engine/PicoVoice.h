@@ -7,13 +7,20 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <initializer_list>
+#include <stdexcept>
 #include <string>
 
 class TPicoVoice : public TVoice {
 public:
+    // Thrown when `keepGoing` said no between the steps of loading.
+    struct TGivenUp : std::runtime_error {
+        TGivenUp() : std::runtime_error("Loading the voice was given up") {}
+    };
     // Throws std::runtime_error when a file is missing or damaged or Pico refuses it.
-    TPicoVoice(const std::filesystem::path& folder, const std::string& language);
+    TPicoVoice(const std::filesystem::path& folder, const std::string& language,
+               const std::function<bool()>& keepGoing = {});
     ~TPicoVoice() override;
     TPicoVoice(const TPicoVoice&) = delete;
     TPicoVoice& operator=(const TPicoVoice&) = delete;

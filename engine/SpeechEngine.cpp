@@ -158,14 +158,16 @@ bool TSpeechEngine::CheckDevice() {
     return !FPlayer.Lost();
 }
 
+bool TSpeechEngine::NothingWaits() const {
+    std::lock_guard<std::mutex> lock(FLock);
+    return FQueue.empty() && !FQuit;
+}
+
 // Worker thread, before any text: the first synthesis of a process pays for bringing the
 // voice's tables into memory; paid here, the first text (the greeting) is as quick as any.
 // Given up as soon as a text waits.
 void TSpeechEngine::WarmUp() {
-    FVoices.Default().Speak(u"Ready.", [this](const std::int16_t*, std::size_t) {
-        std::lock_guard<std::mutex> lock(FLock);
-        return FQueue.empty() && !FQuit;
-    });
+    FVoices.Default().Speak(u"Ready.", [this](const std::int16_t*, std::size_t) { return NothingWaits(); });
 }
 
 void TSpeechEngine::Run() {
@@ -188,6 +190,12 @@ void TSpeechEngine::Run() {
         }
         if (haveText) {
             SpeakText(item);
+            continue;
+        }
+        // Nothing left to synthesise (the greeting may still be playing): the interface
+        // language's voice is loaded now rather than by its first text, and given up for a new one.
+        if (FPreloadPending) {
+            FPreloadPending = !FVoices.Preload([this] { return NothingWaits(); });
             continue;
         }
         std::size_t queued = FPlayer.Reclaim();

@@ -60,6 +60,7 @@ private:
     };
     void Run();
     void WarmUp();
+    bool NothingWaits() const;
     bool SpeakText(const TText& item);
     bool SpeakParagraph(std::u16string_view paragraph, unsigned generation);
     bool WaitForRoom(unsigned generation);
@@ -83,6 +84,7 @@ private:
     bool FQuit = false;
 
     // Worker thread only.
+    bool FPreloadPending = true;
     bool FSpeaking = false;
     unsigned FSpeakingGeneration = 0;
 

@@ -19,7 +19,9 @@ const char* PicoLanguage(TLanguage language) {
     }
 }
 
-TLanguage InterfaceLanguage() {
+}  // namespace
+
+TLanguage TVoiceChooser::UserInterfaceLanguage() {
     switch (PRIMARYLANGID(GetUserDefaultUILanguage())) {
         case LANG_GERMAN: return TLanguage::German;
         case LANG_FRENCH: return TLanguage::French;
@@ -29,10 +31,8 @@ TLanguage InterfaceLanguage() {
     }
 }
 
-}  // namespace
-
-TVoiceChooser::TVoiceChooser(std::filesystem::path languageFolder)
-    : FDefault(TFliteVoice::Instance()), FFolder(std::move(languageFolder)), FInterfaceLanguage(InterfaceLanguage()) {}
+TVoiceChooser::TVoiceChooser(std::filesystem::path languageFolder, TLanguage interfaceLanguage)
+    : FDefault(TFliteVoice::Instance()), FFolder(std::move(languageFolder)), FInterfaceLanguage(interfaceLanguage) {}
 
 TVoiceChooser::~TVoiceChooser() = default;
 
@@ -58,17 +58,31 @@ TVoice& TVoiceChooser::VoiceFor(std::u16string_view paragraph) {
     return VoiceOf(guessed == TLanguage::Unknown ? FInterfaceLanguage : guessed);
 }
 
-TVoice& TVoiceChooser::VoiceOf(TLanguage language) {
+TVoice& TVoiceChooser::VoiceOf(TLanguage language) { return Load(language, {}); }
+
+bool TVoiceChooser::Preload(const std::function<bool()>& keepGoing) {
+    try {
+        Load(FInterfaceLanguage, keepGoing);
+        return true;
+    } catch (const TPicoVoice::TGivenUp&) {
+        return false;
+    }
+}
+
+// Throws TPicoVoice::TGivenUp when `keepGoing` says no; the language is then tried again.
+TVoice& TVoiceChooser::Load(TLanguage language, const std::function<bool()>& keepGoing) {
     const char* pico = PicoLanguage(language);
     if (!pico) return FDefault;
     const auto i = static_cast<std::size_t>(language);
     if (!FTried[i]) {
-        FTried[i] = true;
         try {
-            FPico[i] = std::make_unique<TPicoVoice>(FFolder, pico);
+            FPico[i] = std::make_unique<TPicoVoice>(FFolder, pico, keepGoing);
+        } catch (const TPicoVoice::TGivenUp&) {
+            throw;
         } catch (const std::exception&) {
             // Missing or damaged files: flite speaks this language, as before there was Pico.
         }
+        FTried[i] = true;
     }
     if (FPico[i] && !FPico[i]->Faulted()) return *FPico[i];
     return FDefault;

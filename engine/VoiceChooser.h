@@ -1,7 +1,8 @@
 // Picks the voice that speaks a paragraph: the language guessed from its text, else the user's
 // interface language, else English. English is flite's; the other languages are Pico's, loaded
-// on first use from the `lang` folder beside the engine. A language whose files are missing or
-// damaged, or whose voice has faulted, is spoken by flite, without a word about it.
+// on first use from the `lang` folder beside the engine, the interface language's ahead of its
+// first text (Preload). A language whose files are missing or damaged, or whose voice has
+// faulted, is spoken by flite, without a word about it.
 // Used by the speech worker only.
 #pragma once
 #include "LanguageGuess.h"
@@ -9,6 +10,7 @@
 
 #include <array>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string_view>
 
@@ -17,7 +19,8 @@ class TPicoVoice;
 class TVoiceChooser {
 public:
     // Throws std::runtime_error when flite's voice cannot be loaded.
-    explicit TVoiceChooser(std::filesystem::path languageFolder = DefaultLanguageFolder());
+    explicit TVoiceChooser(std::filesystem::path languageFolder = DefaultLanguageFolder(),
+                           TLanguage interfaceLanguage = UserInterfaceLanguage());
     ~TVoiceChooser();
     TVoiceChooser(const TVoiceChooser&) = delete;
     TVoiceChooser& operator=(const TVoiceChooser&) = delete;
@@ -27,9 +30,15 @@ public:
     TVoice& VoiceFor(std::u16string_view paragraph);
     // The voice of a language (flite's when Pico cannot speak it).
     TVoice& VoiceOf(TLanguage language);
+    // Loads the interface language's voice (when Pico has it) before any text needs it, checking
+    // `keepGoing` between its steps: given up when it says no, and then false (loaded later, by
+    // the next Preload or the first text that needs it). True when there is nothing left to do.
+    bool Preload(const std::function<bool()>& keepGoing);
 
     // "lang" beside the module (DLL or program) this code is part of.
     static std::filesystem::path DefaultLanguageFolder();
+    // The language of the user's interface, English when it is none of the five.
+    static TLanguage UserInterfaceLanguage();
 
 private:
     TVoice& FDefault;
@@ -37,4 +46,6 @@ private:
     TLanguage FInterfaceLanguage;
     std::array<std::unique_ptr<TPicoVoice>, 6> FPico;
     std::array<bool, 6> FTried{};
+
+    TVoice& Load(TLanguage language, const std::function<bool()>& keepGoing);
 };

@@ -1,5 +1,5 @@
 // A Pico voice stopped and paused: through the engine's real path, and the voice itself
-// abandoning an utterance.
+// abandoning an utterance; and the interface language's voice loaded ahead of its first text.
 #include "PicoVoice.h"
 #include "RecordingListener.h"
 #include "SpeechEngine.h"
@@ -138,6 +138,66 @@ TEST(PicoSpeech, AVoiceTurnedAwayByItsSinkStopsAtOnceAndKeepsNothingForTheNextTe
         // remains of an abandoned utterance make the difference as loud as the speech itself.
         EXPECT_LT(Difference(got, expected), 0.05);
     }
+}
+
+// A folder of its own with one language's files, removed at the end.
+struct TLanguageFolder {
+    fs::path Path;
+    explicit TLanguageFolder(const std::string& language) {
+        Path = fs::temp_directory_path() /
+               ("lirrato-preload-" + std::to_string(GetCurrentProcessId()) + "-" + std::to_string(GetTickCount64()));
+        fs::create_directories(Path);
+        for (const std::string& f : {TPicoVoice::TextAnalysisFile(language), TPicoVoice::SignalFile(language)})
+            fs::copy_file(TVoiceChooser::DefaultLanguageFolder() / f, Path / f);
+    }
+    ~TLanguageFolder() {
+        std::error_code ignored;
+        fs::remove_all(Path, ignored);
+    }
+    // Afterwards only a voice loaded before can speak the language.
+    void Empty() {
+        for (const auto& f : fs::directory_iterator(Path)) fs::remove(f.path());
+    }
+};
+
+TEST(PicoSpeech, TheInterfaceLanguagesVoiceIsLoadedAheadUnlessGivenUp) {
+    // Preload's steps asked before it is given up (-1: never given up), and whether the voice
+    // is loaded afterwards.
+    const struct {
+        TLanguage Interface;
+        int StepsAllowed;
+        bool Done, Loaded;
+    } cases[] = {
+        {TLanguage::German, -1, true, true},  {TLanguage::German, 0, false, false},
+        {TLanguage::German, 1, false, false}, {TLanguage::German, 2, false, false},
+        {TLanguage::German, 3, false, false}, {TLanguage::German, 4, true, true},
+        {TLanguage::English, -1, true, false},
+        {TLanguage::French, -1, true, false},  // no French files here: nothing to load
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(static_cast<int>(c.Interface)) + " after " + std::to_string(c.StepsAllowed));
+        TLanguageFolder folder("de-DE");
+        TVoiceChooser chooser(folder.Path, c.Interface);
+        int asked = 0;
+        EXPECT_EQ(chooser.Preload([&] { return c.StepsAllowed < 0 || asked++ < c.StepsAllowed; }), c.Done);
+        folder.Empty();
+        TVoice& german = chooser.VoiceOf(TLanguage::German);
+        EXPECT_EQ(&german != &chooser.Default(), c.Loaded);
+        if (c.Loaded) {
+            std::size_t samples = 0;
+            EXPECT_TRUE(german.Speak(u"Guten Tag.", [&](const std::int16_t*, std::size_t n) { return (samples += n) > 0; }));
+            EXPECT_GT(samples, 0u);
+        }
+    }
+}
+
+TEST(PicoSpeech, APreloadGivenUpIsDoneByTheNextOne) {
+    TLanguageFolder folder("de-DE");
+    TVoiceChooser chooser(folder.Path, TLanguage::German);
+    EXPECT_FALSE(chooser.Preload([] { return false; }));
+    EXPECT_TRUE(chooser.Preload([] { return true; }));
+    folder.Empty();
+    EXPECT_NE(&chooser.VoiceOf(TLanguage::German), &chooser.Default());
 }
 
 }  // namespace
