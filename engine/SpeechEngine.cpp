@@ -3,6 +3,7 @@
 #include "SilenceTrim.h"
 #include "TextPrep.h"
 
+#include <algorithm>
 #include <stdexcept>
 #include <vector>
 
@@ -237,14 +238,16 @@ bool TSpeechEngine::SpeakText(const TText& item) {
 
 bool TSpeechEngine::SpeakParagraph(std::u16string_view paragraph, unsigned generation) {
     TVoice& voice = FVoices.VoiceFor(paragraph);
+    const std::size_t voiceFirst = voice.FirstUtteranceChars(paragraph);
+    const std::size_t firstChars = std::min(FirstUtteranceChars, voiceFirst);
+    const std::size_t firstBareChars = std::min(FirstBareUtteranceChars, voiceFirst);
     textprep::TUtteranceSplitter splitter(paragraph);
     std::u16string utterance;
     std::vector<std::int16_t> trimmed;
     for (;;) {
         // A new speech (nothing playing) starts with a short utterance and no leading silence.
         const bool fresh = !FSpeaking;
-        if (!splitter.Next(fresh ? FirstUtteranceChars : UtteranceChars, utterance,
-                           fresh ? FirstBareUtteranceChars : UtteranceChars))
+        if (!splitter.Next(fresh ? firstChars : UtteranceChars, utterance, fresh ? firstBareChars : UtteranceChars))
             return true;
         if (!WaitForRoom(generation)) return false;
         TLeadingSilenceTrim trim(SpeechSilenceThreshold, FPlayer.SampleRate() * SpeechLeadInMs / 1000);

@@ -15,4 +15,7 @@ public:
     // Synthesises one utterance (UTF-16, already cut to a bounded length); false if
     // abandoned or failed.
     virtual bool Speak(std::u16string_view utterance, const TChunkSink& sink) = 0;
+    // The longest first utterance, in the splitter's characters, of a new speech starting at
+    // `text` with which this voice is heard soon enough (the engine's own limits apply too).
+    virtual std::size_t FirstUtteranceChars(std::u16string_view /*text*/) const { return SIZE_MAX; }
 };

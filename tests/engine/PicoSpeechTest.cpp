@@ -3,6 +3,7 @@
 #include "PicoVoice.h"
 #include "RecordingListener.h"
 #include "SpeechEngine.h"
+#include "TextPrep.h"
 #include "VoiceChooser.h"
 #include "Wait.h"
 
@@ -137,6 +138,30 @@ TEST(PicoSpeech, AVoiceTurnedAwayByItsSinkStopsAtOnceAndKeepsNothingForTheNextTe
         // Pico's noise differs a little from one utterance to the next (about 0.001 here); the
         // remains of an abandoned utterance make the difference as loud as the speech itself.
         EXPECT_LT(Difference(got, expected), 0.05);
+    }
+}
+
+TEST(PicoSpeech, ANewSpeechHandsPicoItsFirstFewWordsFirst) {
+    TPicoVoice voice(TVoiceChooser::DefaultLanguageFolder(), "de-DE");
+    const struct {
+        const char16_t* Text;
+        const char16_t* First;
+    } cases[] = {
+        {u"Der schnelle braune Fuchs springt über den faulen Hund.", u"Der schnelle braune Fuchs"},
+        {u"  \r\n Guten Tag, lieber Freund, wie geht es dir?", u"Guten Tag, lieber Freund,"},
+        {u"Straße für Straße fährt der Bus weiter.", u"Straße für Straße fährt"},  // ß is spelled "ss"
+        {u"eins\tzwei\ndrei  vier fünf sechs", u"eins\tzwei\ndrei  vier"},
+        {u"Ja. Und dann ging es weiter.", u"Ja."},
+        {u"Hallo Welt", u"Hallo Welt"},
+    };
+    for (const auto& c : cases) {
+        const std::u16string_view text(c.Text);
+        textprep::TUtteranceSplitter splitter(text);
+        std::u16string first;
+        const std::size_t limit = voice.FirstUtteranceChars(text);
+        ASSERT_TRUE(splitter.Next(limit, first, limit));
+        while (!first.empty() && first.back() == u' ') first.pop_back();
+        EXPECT_TRUE(first == c.First) << textprep::SpellUtterance(text) << " -> " << textprep::SpellUtterance(first);
     }
 }
 
