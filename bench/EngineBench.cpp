@@ -4,13 +4,16 @@
 // the memory a million characters add while they are spoken; first, where the time goes for a
 // sentence. Every figure is repeated and printed as median [min .. max].
 //   engine_bench.exe [runs]
+//   engine_bench.exe runs languages   the breakdowns and the languages' figures only
 //   engine_bench.exe gaps <folder>     the audio of a few sentences as WAV files, pauses listed
 #include "BenchClock.h"
 #include "FliteVoice.h"
 #include "GapList.h"
+#include "PicoBreakdown.h"
 #include "SentenceBreakdown.h"
 #include "SoundServer.h"
 #include "SpeechEngine.h"
+#include "VoiceChooser.h"
 
 #include <windows.h>
 #include <psapi.h>
@@ -123,15 +126,72 @@ std::vector<double> TimeToFirstWrite(TSpeechEngine& engine, TTimingListener& lis
     return times;
 }
 
+// The other languages, each voice loaded by a first text before it is timed, against the
+// English 10-word sentence's median.
+void PrintLanguages(TSpeechEngine& engine, TTimingListener& listener, int runs, double tenWords) {
+    const struct {
+        const char* Name;
+        std::u16string Text;
+    } languages[] = {
+        {"German", u"Der schnelle braune Fuchs springt über den faulen Hund."},
+        {"French", u"Le rapide renard brun saute sur le chien qui dort."},
+        {"Spanish", u"El rápido zorro marrón salta sobre el perro perezoso ahora."},
+        {"Italian", u"La veloce volpe marrone salta sopra il cane pigro che dorme."},
+        {"German, 1,000,000 chars, no punctuation", Repeat(u"und dann kam noch ein Wort für die lange Zeile ", 1000000)},
+    };
+    std::printf("Other languages: Speak -> first sample (ms, %d runs: median [min..max])\n", runs);
+    double german = 0;
+    for (const auto& l : languages) {
+        // A text the guess cannot tell is spoken in the interface language: a figure of another voice.
+        if (GuessLanguage(l.Text) == TLanguage::Unknown) std::printf("  (the guess cannot tell the next text's language)\n");
+        TimeToFirstWrite(engine, listener, l.Text, 1, false);
+        const TSpread r = Spread(TimeToFirstWrite(engine, listener, l.Text, runs, false));
+        if (german == 0) german = r.Median;
+        std::printf("  %-42s %7.1f  [%6.1f .. %6.1f]  ratio to English 10 words %.2f, to German sentence %.2f\n", l.Name,
+                    r.Median, r.Min, r.Max, r.Median / tenWords, r.Median / german);
+    }
+
+}
+
+// A new engine's first text: its voice loaded by that text, or ahead of it when the language is
+// the interface language's. Each run a new engine, given a second to warm up first.
+void PrintNewEngineFirsts(int runs) {
+    const struct {
+        const char* Name;
+        const char16_t* Text;
+    } texts[] = {{"English", TenWords}, {"German", u"Der schnelle braune Fuchs springt über den faulen Hund."}};
+    const int interface = static_cast<int>(TVoiceChooser::UserInterfaceLanguage());
+    std::printf("A new engine's first sentence, 1 s after it was made (interface language %s), %d runs:\n",
+                interface == static_cast<int>(TLanguage::German) ? "German" : "not German", runs);
+    for (const auto& t : texts) {
+        std::vector<double> times;
+        for (int i = 0; i < runs; ++i) {
+            TTimingListener listener;
+            TSpeechEngine engine(listener);
+            Sleep(1000);
+            times.push_back(TimeToFirstWrite(engine, listener, t.Text, 1, false).front());
+        }
+        Print(t.Name, times);
+    }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     if (argc == 3 && std::string(argv[1]) == "gaps") return PrintGapList(argv[2]);
     const int runs = argc > 1 ? std::max(1, atoi(argv[1])) : 11;
     PrintSentenceBreakdown("The quick brown fox jumps over the lazy sleeping dog.", runs);
+    PrintPicoBreakdown(runs);
     TTimingListener listener;
     TSpeechEngine engine(listener);
     TimeToFirstWrite(engine, listener, TenWords, 2, false);  // warm up caches and the device
+    if (argc > 2 && std::string(argv[2]) == "languages") {
+        const std::vector<double> english = TimeToFirstWrite(engine, listener, TenWords, runs, false);
+        Print("English 10-word sentence", english);
+        PrintLanguages(engine, listener, runs, Spread(english).Median);
+        PrintNewEngineFirsts(runs);
+        return 0;
+    }
 
     // The stop that every clipboard change makes before its text, with nothing playing.
     {
@@ -173,26 +233,7 @@ int main(int argc, char** argv) {
     Print("10-word sentence", coldTimes);
     std::printf("FIRST_WRITE_MS warm %.1f cold %.1f\n", tenWords, Spread(coldTimes).Median);
 
-    // The other languages, each voice loaded by a first text before it is timed.
-    const struct {
-        const char* Name;
-        std::u16string Text;
-    } languages[] = {
-        {"German", u"Der schnelle braune Fuchs springt über den faulen Hund."},
-        {"French", u"Le rapide renard brun saute par-dessus le chien paresseux."},
-        {"Spanish", u"El rápido zorro marrón salta sobre el perro perezoso ahora."},
-        {"Italian", u"La veloce volpe marrone salta sopra il cane pigro che dorme."},
-        {"German, 1,000,000 chars, no punctuation", Repeat(u"und dann kam noch ein Wort für die lange Zeile ", 1000000)},
-    };
-    std::printf("Other languages: Speak -> first sample (ms, %d runs: median [min..max])\n", runs);
-    double german = 0;
-    for (const auto& l : languages) {
-        TimeToFirstWrite(engine, listener, l.Text, 1, false);
-        const TSpread r = Spread(TimeToFirstWrite(engine, listener, l.Text, runs, false));
-        if (german == 0) german = r.Median;
-        std::printf("  %-42s %7.1f  [%6.1f .. %6.1f]  ratio to English 10 words %.2f, to German sentence %.2f\n", l.Name,
-                    r.Median, r.Min, r.Max, r.Median / tenWords, r.Median / german);
-    }
+    PrintLanguages(engine, listener, runs, tenWords);
 
     // Stop and pause while speaking: how long the call takes and when the last sample went out.
     std::vector<double> stopCall, stopLast, pauseCall;

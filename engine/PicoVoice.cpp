@@ -178,6 +178,8 @@ std::uint8_t* TPicoVoice::MemoryAt(std::uint32_t address, std::size_t size) {
     return data + address;
 }
 
+std::uint32_t TPicoVoice::Engine() { return Word(FScratch + EngineSlot); }
+
 std::uint32_t TPicoVoice::Word(std::uint32_t address) {
     std::uint32_t v;
     std::memcpy(&v, MemoryAt(address, 4), 4);
@@ -241,7 +243,7 @@ bool TPicoVoice::Speak(std::u16string_view utterance, const TChunkSink& sink) {
 }
 
 bool TPicoVoice::Synthesise(const std::string& text, const TChunkSink& sink) {
-    const std::uint32_t engine = Word(FScratch + EngineSlot);
+    const std::uint32_t engine = Engine();
     PutString(FText, text);
     std::uint32_t at = FText, left = static_cast<std::uint32_t>(text.size() + 1);  // the zero ends the text
     std::vector<std::int16_t> chunk;

@@ -42,13 +42,16 @@ protected:
     bool Call(TPicoFunction function, std::initializer_list<std::uint32_t> args, std::int32_t& result);
     // The module's address of a scratch area for the calls' results.
     std::uint32_t Scratch() const { return FScratch; }
-
-private:
-    void Load(const std::filesystem::path& file, const std::string& name, std::uint32_t resourceSlot);
+    // Pico's engine handle, for calls made directly (measurements).
+    std::uint32_t Engine();
+    // The module's memory; each throws std::runtime_error outside it.
     std::uint8_t* MemoryAt(std::uint32_t address, std::size_t size);
     std::uint32_t Word(std::uint32_t address);
     std::int16_t Short(std::uint32_t address);
     std::uint32_t PutString(std::uint32_t address, const std::string& s);
+
+private:
+    void Load(const std::filesystem::path& file, const std::string& name, std::uint32_t resourceSlot);
     bool Synthesise(const std::string& text, const TChunkSink& sink);
     void Fault();
 
