@@ -262,7 +262,9 @@ TEST_F(Control, AnyTextIsTakenAndTheControlStillSpeaksAfterwards) {
             EXPECT_EQ(FSink.Events, (Events{Started, Done}));
         }
         ASSERT_EQ(Speak(u"Still here."), S_OK);
-        ASSERT_TRUE(PumpUntil([&] { return !FSink.Events.empty() && FSink.Events.back() == Done && Flag() == 0; }));
+        // The stopped speech's done is in already: wait for the one of "Still here.".
+        const std::size_t all = c.Heard ? 4 : 2;
+        ASSERT_TRUE(PumpUntil([&] { return FSink.Events.size() >= all && FSink.Events.back() == Done && Flag() == 0; }));
         // Once all is heard, every event is in: a text that says nothing made none.
         ASSERT_TRUE(WaitUntilQuiet());
         ASSERT_EQ(FSink.Events, c.Heard ? (Events{Started, Done, Started, Done}) : (Events{Started, Done}));
