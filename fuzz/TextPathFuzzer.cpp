@@ -1,16 +1,21 @@
 // Drives any text the engine can be handed through the engine's own text path: spelling as
 // ASCII, cutting into utterances, then flite's tokenizer and synthesis, streamed as the engine
-// streams it.
+// streams it; or, for a text in one of Pico's languages, Pico's text analysis and synthesis.
 //
 // Input: the first byte picks the utterance limits (the engine's, or small ones that force hard
-// cuts) and whether the first utterance is synthesised to audio; the rest is UTF-16LE text, so
-// unpaired surrogates come for free.
+// cuts), whether the first utterance is synthesised to audio, and whether the voice is the one
+// the language guess picks (as in the engine) or a Pico voice whatever the text; the rest is
+// UTF-16LE text, so unpaired surrogates come for free.
 // Synthesis under the sanitizers takes seconds per utterance, so what one input costs is bounded:
 // every utterance goes through our text preparation, the first few through flite's text front
 // end (tokenizer, text analysis, lexicon and letter-to-sound, phrasing), and only the first one,
 // for a quarter of the inputs, through the whole synthesis as the engine streams it, abandoned
-// after a few seconds of audio (abandoning is itself what the engine does on a stop).
+// after a few seconds of audio (abandoning is itself what the engine does on a stop). Pico is
+// quicker: each of the first few utterances is synthesised through it, abandoned the same way,
+// and a trap inside it (the voice faulted) is a finding as much as a crash.
 #include "FliteVoice.h"
+#include "LanguageGuess.h"
+#include "PicoVoice.h"
 #include "SilenceTrim.h"
 #include "TextPrep.h"
 
@@ -20,6 +25,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -81,6 +87,31 @@ void Synthesise(const std::u16string& utterance, const std::string& spelled) {
     });
 }
 
+// One voice per language, loaded once, as the engine keeps them.
+TPicoVoice& Pico(TLanguage language) {
+    static std::unique_ptr<TPicoVoice> voices[4];
+    static const char* const names[] = {"de-DE", "fr-FR", "es-ES", "it-IT"};
+    const int i = static_cast<int>(language) - static_cast<int>(TLanguage::German);
+    if (!voices[i]) voices[i] = std::make_unique<TPicoVoice>(PICO_LANG_DIR, names[i]);
+    return *voices[i];
+}
+
+void SpeakWithPico(TPicoVoice& voice, const std::u16string& utterance) {
+    const std::size_t budget = static_cast<std::size_t>(voice.SampleRate()) * MaxSecondsPerUtterance;
+    std::size_t received = 0;
+    voice.Speak(utterance, [&](const std::int16_t* samples, std::size_t count) {
+        if (samples == nullptr || count == 0) Fail("empty chunk from Pico", textprep::SpellUtterance(utterance));
+        received += count;
+        return received < budget;
+    });
+    if (voice.Faulted()) Fail("Pico trapped", textprep::SpellUtterance(utterance));
+}
+
+bool IsPicoLanguage(TLanguage language) {
+    return language == TLanguage::German || language == TLanguage::French || language == TLanguage::Spanish ||
+           language == TLanguage::Italian;
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -92,6 +123,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         rest = 1 + (data[0] >> 3) % 20;
     }
     const bool toAudio = (data[0] & 6) == 0;
+    // 0x80: a Pico voice (bits 5 and 6 pick it) whatever the text says.
+    const bool forcePico = (data[0] & 0x80) != 0;
+    const auto forced = static_cast<TLanguage>(static_cast<int>(TLanguage::German) + ((data[0] >> 5) & 3));
     ++data;
     --size;
 
@@ -100,6 +134,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         text[i] = static_cast<char16_t>(data[2 * i] | (data[2 * i + 1] << 8));
 
     CheckSpelling(text);
+    const TLanguage guessed = GuessLanguage(text);
+    const TLanguage language = forcePico ? forced : guessed;
+    TPicoVoice* pico = IsPicoLanguage(language) ? &Pico(language) : nullptr;
 
     textprep::TUtteranceSplitter splitter(text);
     std::u16string utterance;
@@ -111,8 +148,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         CheckUtterance(spelled, limit);
         // Each utterance consumes at least one character of the text.
         if (++count > text.size()) Fail("more utterances than characters", spelled);
-        if (count == 1 && toAudio) Synthesise(utterance, spelled);
-        else if (count <= FrontEndUtterances) Analyse(spelled);
+        if (pico) {
+            if (count <= FrontEndUtterances) SpeakWithPico(*pico, utterance);
+        } else if (count == 1 && toAudio) {
+            Synthesise(utterance, spelled);
+        } else if (count <= FrontEndUtterances) {
+            Analyse(spelled);
+        }
     }
     return 0;
 }

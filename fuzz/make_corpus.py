@@ -37,6 +37,20 @@ seeds = {
     "scripts": utf16("\u4e2d\u6587 \u0416\u0443\u043a \u05e9\u05dc\u05d5\u05dd "
                      "\u0645\u0631\u062d\u0628\u0627 \u0928\u092e\u0938\u094d\u0924\u0947"),
 }
+# Pico's languages: chosen by the guess (option 0) and, 0x80 | voice << 5, forced.
+seeds.update({
+    "german": utf16("Die Kinder spielten im Garten, bis es dunkel wurde. Um 3.14 Uhr kam Dr. M\u00fcller "
+                    "mit 1.000.000 \u20ac zur\u00fcck \u2013 \u201eWirklich?\u201c fragte sie.\r\n\r\n"
+                    "Stra\u00dfe, \u00c4rger, \u00d6l, \u00fcber."),
+    "french": utf16("Les enfants ont jou\u00e9 dans le jardin jusqu'\u00e0 la nuit. \u00ab Vraiment ? \u00bb "
+                    "demanda-t-elle \u00e0 l'\u00e9cole, le 1er mai 2026, \u00e0 9 h 30."),
+    "spanish": utf16("\u00bfLos ni\u00f1os jugaron en el jard\u00edn hasta que se hizo de noche? "
+                     "\u00a1S\u00ed! El 25 de diciembre de 2026, a las 10:30."),
+    "italian": utf16("I bambini hanno giocato in giardino finch\u00e9 non \u00e8 diventato buio. "
+                     "Perch\u00e9? Il 3 maggio, alle 18.45, citt\u00e0 e universit\u00e0."),
+})
+pico_forced = {"symbols": 0x80, "numbers": 0xa0, "surrogates": 0xc0, "controls": 0xe0, "long_words": 0x80}
+
 to_audio = {"prose", "numbers", "accents", "surrogates"}
 small_limits = {"prose", "accents", "one_token", "symbols"}
 
@@ -45,6 +59,9 @@ os.makedirs(here, exist_ok=True)
 for name, text in seeds.items():
     with open(os.path.join(here, name), "wb") as f:
         f.write((b"\x00" if name in to_audio else b"\x02") + text)
+    if name in pico_forced:
+        with open(os.path.join(here, name + "_pico"), "wb") as f:
+            f.write(bytes([pico_forced[name]]) + text)
     if name in small_limits:
         with open(os.path.join(here, name + "_small"), "wb") as f:
             f.write(b"\x0b" + text)
