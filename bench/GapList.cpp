@@ -103,6 +103,9 @@ constexpr const char16_t* Sentences[] = {
     u"day of travel through the mountains and the wide green valleys, gathered their bags, stepped onto "
     u"the cold platform and walked slowly toward the lights of the town where their families waited.",
     u"It was late. She closed the book, turned off the lamp and listened to the rain on the roof.",
+    u"Der schnelle braune Fuchs springt heute wieder über den faulen Hund.",
+    u"Am Abend, als der letzte Zug endlich in den kleinen Bahnhof einfuhr, nahmen die müden Reisenden "
+    u"ihre Taschen und gingen langsam zu den Lichtern der Stadt.",
 };
 
 }  // namespace
