@@ -73,6 +73,44 @@ MMRESULT WINAPI TimedWaveOutWrite(HWAVEOUT device, LPWAVEHDR header, UINT size) 
     return GWaveOutWrite(device, header, size);
 }
 
+// The steps of one reading of the clipboard on the window's thread: the notification, the
+// editor's paste, and the device reset of the nested stop (none while the device is closed);
+// after them come reading the editor's text and SpeakText. Zero: not seen.
+struct TSteps {
+    double Notified = 0, PasteStart = 0, PasteEnd = 0, ResetStart = 0, ResetEnd = 0;
+};
+TSteps GSteps;
+DWORD GWindowThread = 0;
+
+using WaveOutResetFn = MMRESULT(WINAPI*)(HWAVEOUT);
+WaveOutResetFn GWaveOutReset = nullptr;
+
+MMRESULT WINAPI TimedWaveOutReset(HWAVEOUT device) {
+    const double start = Now();
+    const MMRESULT rc = GWaveOutReset(device);
+    if (GetCurrentThreadId() == GWindowThread && GSteps.PasteEnd != 0 && GSteps.ResetStart == 0) {
+        GSteps.ResetStart = start;
+        GSteps.ResetEnd = Now();
+    }
+    return rc;
+}
+
+WNDPROC GMemoProc = nullptr;
+
+LRESULT CALLBACK TimedMemoProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message != WM_PASTE || GSteps.Notified == 0) return CallWindowProcA(GMemoProc, window, message, wParam, lParam);
+    GSteps.PasteStart = Now();
+    const LRESULT result = CallWindowProcA(GMemoProc, window, message, wParam, lParam);
+    GSteps.PasteEnd = Now();
+    return result;
+}
+
+LRESULT CALLBACK NoteNotification(int code, WPARAM wParam, LPARAM lParam) {
+    const auto* message = reinterpret_cast<const CWPSTRUCT*>(lParam);
+    if (code == HC_ACTION && message->message == WM_DRAWCLIPBOARD && GSteps.Notified == 0) GSteps.Notified = Now();
+    return CallNextHookEx(nullptr, code, wParam, lParam);
+}
+
 // Points `module`'s import of `dll`!`name` at `replacement`; the old target, or null.
 void* RedirectImport(HMODULE module, const char* dll, const char* name, void* replacement) {
     auto* base = reinterpret_cast<BYTE*>(module);
@@ -214,6 +252,13 @@ void MeasureCopyToFirstWrite(int runs, size_t longSize, size_t paragraph) {
         GWaveOutWrite = reinterpret_cast<WaveOutWriteFn>(
             RedirectImport(engine, "winmm.dll", "waveOutWrite", reinterpret_cast<void*>(&TimedWaveOutWrite)));
         if (!GWaveOutWrite) throw std::runtime_error("the engine imports no waveOutWrite");
+        GWaveOutReset = reinterpret_cast<WaveOutResetFn>(
+            RedirectImport(engine, "winmm.dll", "waveOutReset", reinterpret_cast<void*>(&TimedWaveOutReset)));
+        if (!GWaveOutReset) throw std::runtime_error("the engine imports no waveOutReset");
+        GWindowThread = GetCurrentThreadId();
+        GMemoProc = reinterpret_cast<WNDPROC>(SetWindowLongPtrA(form->memoContent->Handle(), GWLP_WNDPROC,
+                                                                reinterpret_cast<LONG_PTR>(&TimedMemoProc)));
+        const HHOOK hook = SetWindowsHookExA(WH_CALLWNDPROC, NoteNotification, nullptr, GWindowThread);
         PumpUntil([&] { return form->tts->SpeakingFlag() == 0; }, 60000);  // the greeting
         MeasurePaste(*form, 0);
         MeasurePaste(*form, 1000);
@@ -225,19 +270,23 @@ void MeasureCopyToFirstWrite(int runs, size_t longSize, size_t paragraph) {
                                      (paragraph ? " in paragraphs of " + std::to_string(paragraph) : "");
         // The engine gives its audio device back after 2 s of silence: a copy after that waits
         // for the device to be opened again.
+        // A copy mostly comes after the speech before has played to its end, not after a stop.
         struct TKind {
             const char* Name;
             const std::string* Text;
-            bool DeviceGivenBack;
-        } kinds[] = {{"copy -> first waveOutWrite, a sentence, device open", &sentence, false},
-                     {"the same, device given back first (opened again)", &sentence, true},
-                     {longName.c_str(), &longText, false}};
+            bool DeviceGivenBack, PlayedOut;
+        } kinds[] = {{"copy -> first waveOutWrite, a sentence, device open", &sentence, false, false},
+                     {"the same, the sentence before played to its end", &sentence, false, true},
+                     {"the same, device given back first (opened again)", &sentence, true, false},
+                     {longName.c_str(), &longText, false, false}};
         for (const TKind& kind : kinds) {
-            std::vector<double> figures;
+            std::vector<double> figures, notified, beforePaste, paste, afterPaste, stop, speak;
             for (int i = 0; i <= runs; ++i) {
-                form->tts->StopSpeech();
+                if (!kind.PlayedOut) form->tts->StopSpeech();
                 PumpUntil([&] { return form->tts->SpeakingFlag() == 0; }, 60000);
+                if (kind.PlayedOut) PumpUntil([] { return false; }, 400);
                 if (kind.DeviceGivenBack) PumpUntil([] { return !testing_support::SinkHasAStream(); }, 60000);
+                GSteps = {};
                 GFirstWrite = 0;
                 GArmed = true;
                 const double closing = CopyFromAnotherThread(*kind.Text);
@@ -245,13 +294,34 @@ void MeasureCopyToFirstWrite(int runs, size_t longSize, size_t paragraph) {
                     std::printf("  run %d: no audio written\n", i);
                     continue;
                 }
-                if (i > 0) figures.push_back(GFirstWrite - closing);  // the first warms up
+                if (i > 0) {  // the first warms up
+                    figures.push_back(GFirstWrite - closing);
+                    const TSteps& t = GSteps;
+                    if (t.Notified != 0 && t.PasteEnd != 0) {
+                        // With the device closed there is no reset: the stop is in the steps around.
+                        const double resetStart = t.ResetStart != 0 ? t.ResetStart : t.PasteEnd;
+                        const double stopped = t.ResetEnd != 0 ? t.ResetEnd : t.PasteEnd;
+                        notified.push_back(t.Notified - closing);
+                        beforePaste.push_back(t.PasteStart - t.Notified);
+                        paste.push_back(t.PasteEnd - t.PasteStart);
+                        afterPaste.push_back(resetStart - t.PasteEnd);
+                        stop.push_back(stopped - resetStart);
+                        speak.push_back(GFirstWrite - stopped);
+                    }
+                }
                 if (form->memoContent->Text().size() != kind.Text->size())
                     std::printf("  run %d: the editor holds %zu of %zu chars\n", i, form->memoContent->Text().size(),
                                 kind.Text->size());
             }
             Report(kind.Name, figures);
+            Report("   of which: copy closed -> notification on the window", notified);
+            Report("             notification -> paste (marks looked at, editor emptied)", beforePaste);
+            Report("             the editor's paste", paste);
+            Report("             paste -> the nested stop's device reset", afterPaste);
+            Report("             the device reset (none with the device closed)", stop);
+            Report("             then the text read, SpeakText, first waveOutWrite", speak);
         }
+        UnhookWindowsHookEx(hook);
         form->tts->StopSpeech();
         PumpUntil([&] { return form->tts->SpeakingFlag() == 0; }, 60000);
         PumpUntil([] { return !testing_support::SinkHasAStream(); }, 60000);  // idle: the device given back

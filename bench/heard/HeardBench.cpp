@@ -4,6 +4,7 @@
 //   heard_bench.exe <runs> <threshold> device <sentence>     waveOut alone, a tone (sentence unused)
 //   heard_bench.exe <runs> <threshold> clipboard <sentence>  the running program, monitoring
 #include "../ClipboardBox.h"
+#include "../RepeatedText.h"
 #include "MonitorRecorder.h"
 #include "SoundServer.h"
 #include "TtsContract.h"
@@ -48,14 +49,14 @@ struct TSettings {
 
 void Report(const char* what, const char* key, std::vector<double> v) {
     if (v.empty()) {
-        std::printf("  %-46s no measurement\n", what);
+        std::printf("  %-56s no measurement\n", what);
         return;
     }
     std::sort(v.begin(), v.end());
     const auto at = [&](double q) { return v[static_cast<std::size_t>(q * (v.size() - 1) + 0.5)]; };
-    std::printf("  %-46s median %7.1f ms  p10..p90 %6.1f .. %6.1f  min..max %6.1f .. %6.1f  (n=%zu)\n", what,
+    std::printf("  %-56s median %7.1f ms  p10..p90 %6.1f .. %6.1f  min..max %6.1f .. %6.1f  (n=%zu)\n", what,
                 at(0.5), at(0.1), at(0.9), v.front(), v.back(), v.size());
-    std::printf("RESULT %s %.1f\n", key, at(0.5));
+    std::printf("RESULT %s %.3f\n", key, at(0.5));
     std::fflush(stdout);
 }
 
@@ -116,24 +117,28 @@ double ProcessCpuMs() {
     return ms(kernel) + ms(user);
 }
 
-// When SpeakText was called and when its first sample was heard; the CPU used in between.
+// When SpeakText was called, when it returned and when its first sample was heard; the CPU
+// used in between.
 struct THeard {
     std::size_t Mark;  // where the recording was at the call
-    double Called, Heard, CpuMs;
+    double Called, Returned, Heard, CpuMs;
 };
 
+// `stopFirst`: StopSpeech right before, as the program does for each copy, timed from there.
 THeard SpeakAndHear(TMonitorRecorder& recorder, TSpeech& speech, const TBstr& text, int threshold,
-                    TDevice device = TDevice::Warm) {
+                    TDevice device = TDevice::Warm, bool stopFirst = false) {
     if (device == TDevice::Cold) WaitForTheDeviceGivenBack();
     if (!recorder.WaitQuiet(QuietBeforeRunMs, threshold)) throw std::runtime_error("the sink never fell quiet");
     const std::size_t mark = recorder.Mark();  // all quiet so far
     const double cpu = ProcessCpuMs();
     const double called = Now();
+    if (stopFirst) Check(speech->StopSpeech(), "StopSpeech");
     Check(speech->SpeakText(text.Get()), "SpeakText");
+    const double returned = Now();
     const auto heard = recorder.FirstLoud(mark, threshold);
     if (!heard) throw std::runtime_error("nothing was heard after SpeakText");
     const double cpuUsed = ProcessCpuMs() - cpu;  // up to finding the sample, a few ms after it played
-    return {mark, called, recorder.TimeOf(*heard), cpuUsed};
+    return {mark, called, returned, recorder.TimeOf(*heard), cpuUsed};
 }
 
 THeard SpeakThenStop(TMonitorRecorder& recorder, TSpeech& speech, const TBstr& text, int threshold,
@@ -156,6 +161,40 @@ double SilenceAfter(TMonitorRecorder& recorder, TSpeech& speech, const TBstr& te
     Check(speech->StopSpeech(), "StopSpeech");
     if (!last) throw std::runtime_error("nothing audible around the call");
     return *last - call;
+}
+
+// A million characters against the sentence, taken in turn in each run so that all three meet
+// the same moments of the machine: SpeakText's return and the first audible sample.
+void RunLongTexts(const TSettings& settings, TMonitorRecorder& recorder, TSpeech& speech, const TBstr& sentence) {
+    const TBstr prose(Repeat(L"It was a bright cold day in April, and the clocks were striking thirteen as she walked "
+                             L"home. Nobody in the street looked up; they had seen the sky before and expected "
+                             L"nothing new of it. ", 1000000));
+    const TBstr bare(Repeat(L"word after word without any stop ", 1000000));
+    const TBstr* texts[] = {&sentence, &prose, &bare};
+    const char* names[] = {"10-word sentence", "1,000,000 chars of prose", "1,000,000 chars, no punctuation"};
+    const char* keys[] = {"sentence", "million_prose", "million_bare"};
+    std::vector<double> heard[3], returned[3];
+    for (int i = 0; i < settings.Runs; ++i) {
+        for (std::size_t t = 0; t < 3; ++t) {
+            const THeard h = SpeakThenStop(recorder, speech, *texts[t], settings.Threshold);
+            heard[t].push_back(h.Heard - h.Called);
+            returned[t].push_back(h.Returned - h.Called);
+        }
+    }
+    std::printf("Long texts against the sentence, in turn, %d runs each (device open):\n", settings.Runs);
+    const auto median = [](std::vector<double> v) {
+        std::sort(v.begin(), v.end());
+        return v[v.size() / 2];
+    };
+    for (std::size_t t = 0; t < 3; ++t) {
+        Report((std::string(names[t]) + ": SpeakText -> first audible").c_str(), (std::string(keys[t]) + "_heard").c_str(),
+               heard[t]);
+        Report((std::string(names[t]) + ": SpeakText returns").c_str(), (std::string(keys[t]) + "_return").c_str(),
+               returned[t]);
+        if (t > 0)
+            std::printf("    to the sentence's medians: first audible %.2f, return %.2f\n", median(heard[t]) / median(heard[0]),
+                        median(returned[t]) / median(returned[0]));
+    }
 }
 
 void RunHost(const TSettings& settings) {
@@ -208,14 +247,31 @@ void RunHost(const TSettings& settings) {
     for (int i = 0; i < settings.Runs; ++i)
         pause.push_back(SilenceAfter(recorder, speech, paragraph, settings.Threshold, random,
                                      [&] { Check(speech->PauseAudio(), "PauseAudio"); }));
+    // What a clipboard copy meets: the speech before played to its end (the device open, nothing
+    // queued), then StopSpeech and SpeakText; and the same without the stop.
+    std::vector<double> afterEnd, afterEndStopped;
+    SpeakAndHear(recorder, speech, sentence, settings.Threshold);
+    for (int i = 0; i < settings.Runs; ++i) {
+        afterEnd.push_back([&] {
+            const THeard h = SpeakAndHear(recorder, speech, sentence, settings.Threshold);
+            return h.Heard - h.Called;
+        }());
+        afterEndStopped.push_back([&] {
+            const THeard h = SpeakAndHear(recorder, speech, sentence, settings.Threshold, TDevice::Warm, true);
+            return h.Heard - h.Called;
+        }());
+    }
     std::printf("The same control, %d runs each:\n", settings.Runs);
     Report("SpeakText -> first audible, device open (warm)", "speak", speak);
     Report("SpeakText -> first audible, device given back", "speak_cold", speakCold);
+    Report("after a speech played to its end: SpeakText -> audible", "speak_after_end", afterEnd);
+    Report("... StopSpeech, SpeakText: StopSpeech -> audible", "stop_speak_after_end", afterEndStopped);
     std::printf("  (CPU used by this process from SpeakText until the recording showed the first audible sample: "
                 "%.1f ms on average, counted in the system's clock ticks; idle, with the recording running, it "
                 "uses %.1f ms per second)\n", cpu / settings.Runs, idleCpuPerS);
     Report("StopSpeech -> last audible sample", "stop", stop);
     Report("PauseAudio -> last audible sample", "pause", pause);
+    RunLongTexts(settings, recorder, speech, sentence);
     std::printf("  (recording: buffers came back a median %.1f ms after the tightest bound)\n",
                 recorder.MedianDeliveryDelayMs());
 }
@@ -233,21 +289,41 @@ void RunDevice(const TSettings& settings) {
     WAVEHDR header{};
     header.lpData = reinterpret_cast<LPSTR>(tone.data());
     header.dwBufferLength = static_cast<DWORD>(tone.size() * sizeof(std::int16_t));
-    std::vector<double> heard;
-    for (int i = 0; i <= settings.Runs; ++i) {
-        if (!recorder.WaitQuiet(QuietBeforeRunMs, settings.Threshold)) throw std::runtime_error("never quiet");
-        waveOutPrepareHeader(device, &header, sizeof header);
-        const std::size_t mark = recorder.Mark();
-        const double t0 = Now();
-        waveOutWrite(device, &header, sizeof header);
-        const auto first = recorder.FirstLoud(mark, settings.Threshold);
-        waveOutReset(device);
-        waveOutUnprepareHeader(device, &header, sizeof header);
-        if (!first) throw std::runtime_error("the tone was not heard");
-        if (i > 0) heard.push_back(recorder.TimeOf(*first) - t0);
+    // How the tone before ended: reset while it played, or played to its end and then no
+    // reset, a reset as soon as it was done, or one right before the write (timed with it).
+    enum class TBefore { Reset, PlayedOut, PlayedOutResetAtItsEnd, PlayedOutResetBeforeWrite };
+    const struct {
+        TBefore Before;
+        const char* What;
+        const char* Key;
+    } cases[] = {
+        {TBefore::Reset, "waveOutWrite (tone, after a reset) -> first audible", "device"},
+        {TBefore::PlayedOut, "... after a tone played to its end", "device_played_out"},
+        {TBefore::PlayedOutResetAtItsEnd, "... played to its end, then reset at once", "device_played_out_reset"},
+        {TBefore::PlayedOutResetBeforeWrite, "... played to its end, reset just before the write",
+         "device_played_out_reset_late"},
+    };
+    for (const auto& c : cases) {
+        std::vector<double> heard;
+        for (int i = 0; i <= settings.Runs; ++i) {
+            if (!recorder.WaitQuiet(QuietBeforeRunMs, settings.Threshold)) throw std::runtime_error("never quiet");
+            waveOutPrepareHeader(device, &header, sizeof header);
+            const std::size_t mark = recorder.Mark();
+            const double t0 = Now();
+            if (c.Before == TBefore::PlayedOutResetBeforeWrite) waveOutReset(device);
+            waveOutWrite(device, &header, sizeof header);
+            const auto first = recorder.FirstLoud(mark, settings.Threshold);
+            if (c.Before == TBefore::Reset) waveOutReset(device);
+            const double giveUp = Now() + 5000;
+            while (!(header.dwFlags & WHDR_DONE) && Now() < giveUp) Sleep(1);
+            if (c.Before == TBefore::PlayedOutResetAtItsEnd) waveOutReset(device);
+            waveOutUnprepareHeader(device, &header, sizeof header);
+            if (!first) throw std::runtime_error("the tone was not heard");
+            if (i > 0) heard.push_back(recorder.TimeOf(*first) - t0);
+        }
+        Report(c.What, c.Key, heard);
     }
     waveOutClose(device);
-    Report("waveOutWrite (tone, after a reset) -> first audible", "device", heard);
 }
 
 // --- the program, monitoring the clipboard

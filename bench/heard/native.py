@@ -161,7 +161,7 @@ for name, play, to_stdout, env in natives:
 rec.stop()
 
 print("Ratios and targets (medians):")
-targets = [("speak", "SpeakText -> first audible, device open", 60),
+targets = [("speak", "SpeakText -> first audible, device open", 45),
            ("speak_cold", "SpeakText -> first audible, device given back", 60),
            ("clipboard", "clipboard change -> first audible, device open", 80),
            ("clipboard_cold", "clipboard change -> first audible, device given back", 80),
@@ -171,6 +171,17 @@ for key, what, limit in targets:
         print("  %-52s %7.1f ms  target <= %d ms: %s" % (what, ours[key], limit, "met" if ours[key] <= limit else "MISSED"))
     else:
         print("  %-52s not measured" % what)
+if "clipboard" in ours and "speak" in ours:
+    extra = ours["clipboard"] - ours["speak"]
+    print("  %-52s %7.1f ms  target <= 10 ms: %s" % ("clipboard change beyond SpeakText, device open", extra,
+                                                       "met" if extra <= 10 else "MISSED"))
+for key, what in [("million_prose", "1,000,000 chars of prose"), ("million_bare", "1,000,000 chars, no punctuation")]:
+    for part, name in [("heard", "first audible"), ("return", "SpeakText returns")]:
+        k = "%s_%s" % (key, part)
+        if k in ours and ours.get("sentence_" + part):
+            ratio = ours[k] / ours["sentence_" + part]
+            print("  %-52s %7.2f x the sentence's  target <= 1.2: %s" % ("%s, %s" % (what, name), ratio,
+                                                                         "met" if ratio <= 1.2 else "MISSED"))
 # A native program starts a process and opens its device each time: the fair match is our
 # figure with the device given back.
 for name, ms in heard.items():
@@ -179,5 +190,5 @@ for name, ms in heard.items():
                       ("clipboard_cold", "clipboard change, device given back")]:
         if key in ours:
             ratio = ours[key] / ms
-            note = "  target <= 3: %s" % ("met" if ratio <= 3 else "MISSED") if name == "espeak-ng" else ""
+            note = "  target <= 1.0: %s" % ("met" if ratio <= 1.0 else "MISSED") if name == "espeak-ng" and key == "speak" else ""
             print("  %s / native %s (first audible): %.2f%s" % (what, name, ratio, note))
