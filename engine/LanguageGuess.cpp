@@ -10,8 +10,6 @@ constexpr std::size_t Languages = 5;  // TLanguage without Unknown
 using TScores = std::array<double, Languages>;
 enum : unsigned { En = 1, De = 2, Fr = 4, Es = 8, It = 16 };
 
-// Enough text to tell any language; a longer one is judged by its start.
-constexpr std::size_t LookedAt = 2000;
 // At least this much evidence, and the best this many times the runner-up.
 constexpr double MinScore = 2.0;
 constexpr double MinLead = 1.4;
@@ -133,7 +131,7 @@ char16_t Lower(char16_t c) {
 }  // namespace
 
 TLanguage GuessLanguage(std::u16string_view text) {
-    text = text.substr(0, LookedAt);
+    text = text.substr(0, LanguageGuessChars);
     TScores scores{};
     const auto& words = FunctionWords();
     std::u16string word;

@@ -228,20 +228,24 @@ bool TSpeechEngine::WaitForRoom(unsigned generation) {
     return Current(generation);
 }
 
-// Each paragraph is spoken by the voice chosen for it.
+// Each paragraph is spoken by the voice chosen for it. Only the start of a paragraph is looked
+// at before its first sound (enough to tell its language); its end is found as it is spoken,
+// so that a paragraph of a million characters is heard as soon as a sentence.
 bool TSpeechEngine::SpeakText(const TText& item) {
     const std::u16string_view text(item.Text);
-    for (std::size_t at = 0; at < text.size();)
-        if (!SpeakParagraph(textprep::NextParagraph(text, at), item.Generation)) return false;
+    for (std::size_t at = 0; at < text.size();) {
+        auto paragraph = textprep::TUtteranceSplitter::Paragraph(text.substr(at), LanguageGuessChars);
+        if (!SpeakParagraph(paragraph, item.Generation)) return false;
+        at += paragraph.Rest();
+    }
     return true;
 }
 
-bool TSpeechEngine::SpeakParagraph(std::u16string_view paragraph, unsigned generation) {
-    TVoice& voice = FVoices.VoiceFor(paragraph);
-    const std::size_t voiceFirst = voice.FirstUtteranceChars(paragraph);
+bool TSpeechEngine::SpeakParagraph(textprep::TUtteranceSplitter& splitter, unsigned generation) {
+    TVoice& voice = FVoices.VoiceFor(splitter.Start());
+    const std::size_t voiceFirst = voice.FirstUtteranceChars(splitter.Start());
     const std::size_t firstChars = std::min(FirstUtteranceChars, voiceFirst);
     const std::size_t firstBareChars = std::min(FirstBareUtteranceChars, voiceFirst);
-    textprep::TUtteranceSplitter splitter(paragraph);
     std::u16string utterance;
     std::vector<std::int16_t> trimmed;
     for (;;) {

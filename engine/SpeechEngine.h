@@ -62,7 +62,7 @@ private:
     void WarmUp();
     bool NothingWaits() const;
     bool SpeakText(const TText& item);
-    bool SpeakParagraph(std::u16string_view paragraph, unsigned generation);
+    bool SpeakParagraph(textprep::TUtteranceSplitter& splitter, unsigned generation);
     bool WaitForRoom(unsigned generation);
     bool Current(unsigned generation) const;
     DWORD WaitForNews(DWORD timeoutMs);

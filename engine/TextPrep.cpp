@@ -92,6 +92,18 @@ std::size_t SpellAt(std::u16string_view text, std::size_t i, std::string& out) {
     return i + 1;
 }
 
+bool IsBreak(char16_t c) { return c == '\n' || c == '\r' || c == 0x2028 || c == 0x2029 || c == 0x85; }
+bool IsSkipped(char16_t c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
+
+// After the line break at `k`: the index past it and the blanks on the next line, looked at up
+// to `limit`. A blank line is there when a break comes next.
+std::size_t PastBreakAndBlanks(std::u16string_view text, std::size_t k, std::size_t limit) {
+    std::size_t e = k + 1;
+    if (text[k] == '\r' && e < limit && text[e] == '\n') ++e;
+    while (e < limit && (text[e] == ' ' || text[e] == '\t')) ++e;
+    return e;
+}
+
 bool IsBlank(char c) { return c == ' ' || c == '\n'; }
 bool IsSentenceMark(char c) { return c == '.' || c == '!' || c == '?'; }
 bool IsClauseMark(char c) { return c == ',' || c == ';' || c == ':' || c == '-' || c == ')'; }
@@ -166,52 +178,79 @@ std::string ToSpeakable(std::u16string_view text) {
     return out;
 }
 
-std::u16string_view NextParagraph(std::u16string_view text, std::size_t& at) {
-    const auto isBreak = [](char16_t c) { return c == '\n' || c == '\r' || c == 0x2028 || c == 0x2029 || c == 0x85; };
-    const auto isBlank = [&](char16_t c) { return c == ' ' || c == '\t' || isBreak(c); };
-    const std::size_t from = std::min(at, text.size());
-    for (std::size_t k = from; k < text.size(); ++k) {
-        if (!isBreak(text[k])) continue;
-        std::size_t e = k + 1;
-        if (text[k] == '\r' && e < text.size() && text[e] == '\n') ++e;
-        while (e < text.size() && (text[e] == ' ' || text[e] == '\t')) ++e;
-        if (e < text.size() && isBreak(text[e])) {
-            while (e < text.size() && isBlank(text[e])) ++e;
-            at = e;
-            return text.substr(from, k - from);
-        }
-    }
-    at = text.size();
-    return text.substr(from);
-}
-
 std::string SpellUtterance(std::u16string_view utterance) { return Tidy(ToSpeakable(utterance)); }
 
-TUtteranceSplitter::TUtteranceSplitter(std::u16string_view text) : FText(text) {}
+TUtteranceSplitter::TUtteranceSplitter(std::u16string_view text) : FText(text), FStart(text) {}
+
+TUtteranceSplitter TUtteranceSplitter::Paragraph(std::u16string_view text, std::size_t lookedAt) {
+    TUtteranceSplitter s(text);
+    s.FParagraph = true;
+    const std::size_t window = std::min(lookedAt, text.size());
+    for (std::size_t k = 0; k < window; ++k) {
+        if (!IsBreak(text[k])) continue;
+        const std::size_t e = PastBreakAndBlanks(text, k, window);
+        if (e < window && IsBreak(text[e])) {
+            s.EndParagraphAt(k);
+            break;
+        }
+        // Blanks up to the window's edge: whether a break follows is left to the utterances.
+        if (e == window && window < text.size()) break;
+        s.FNoEndBefore = e;
+    }
+    s.FStart = text.substr(0, s.FEndKnown ? s.FEnd : window);
+    return s;
+}
+
+// `k` holds a line break.
+bool TUtteranceSplitter::ParagraphEndsAt(std::size_t k) {
+    if (FEndKnown) return k >= FEnd;
+    if (k < FNoEndBefore) return false;
+    const std::size_t e = PastBreakAndBlanks(FText, k, FText.size());
+    if (e < FText.size() && IsBreak(FText[e])) {
+        EndParagraphAt(k);
+        return true;
+    }
+    FNoEndBefore = e;
+    return false;
+}
+
+void TUtteranceSplitter::EndParagraphAt(std::size_t k) {
+    FEndKnown = true;
+    FEnd = k;
+    FRest = k;
+    while (FRest < FText.size() && (IsSkipped(FText[FRest]) || IsBreak(FText[FRest]))) ++FRest;
+}
 
 bool TUtteranceSplitter::Next(std::size_t maxChars, std::u16string& utterance, std::size_t bareChars) {
     if (maxChars == 0) maxChars = 1;
     const std::size_t bareLimit = std::max<std::size_t>(1, std::min(bareChars, maxChars));
     const std::u16string_view text(FText);
+    // Where this text (or paragraph, as far as it is known yet) ends.
+    std::size_t end = FEndKnown ? FEnd : text.size();
+    const auto endsAt = [&](std::size_t k) {
+        if (!FParagraph || !IsBreak(text[k]) || !ParagraphEndsAt(k)) return false;
+        end = k;
+        return true;
+    };
     std::string spelled;
     std::vector<std::size_t> source;  // index in FText of each spelled character
-    while (FPos < text.size()) {
+    while (FPos < end) {
         // Blanks between utterances are skipped without spelling them.
-        while (FPos < text.size() && (text[FPos] == ' ' || text[FPos] == '\t' || text[FPos] == '\r' || text[FPos] == '\n')) ++FPos;
-        if (FPos >= text.size()) break;
+        while (FPos < end && IsSkipped(text[FPos]) && !endsAt(FPos)) ++FPos;
+        if (FPos >= end) break;
 
         spelled.clear();
         source.clear();
         const std::size_t start = FPos;
         std::size_t i = FPos;
         // One character beyond the limit shows whether a mark at the limit ends a sentence.
-        while (i < text.size() && spelled.size() <= maxChars) {
+        while (i < end && spelled.size() <= maxChars && !endsAt(i)) {
             const std::size_t before = spelled.size();
             const std::size_t next = SpellAt(text, i, spelled);
             source.insert(source.end(), spelled.size() - before, i);
             i = next;
         }
-        const bool atEnd = i >= text.size();
+        const bool atEnd = i >= end;
 
         std::size_t cut = FirstSentenceEnd(spelled, maxChars, atEnd);
         if (cut == 0 && atEnd && spelled.size() <= maxChars) cut = spelled.size();
@@ -232,8 +271,8 @@ bool TUtteranceSplitter::Next(std::size_t maxChars, std::u16string& utterance, s
         }
 
         if (HasSomethingToSay(std::string_view(spelled.data(), cut))) {
-            const std::size_t end = cut < spelled.size() ? source[cut] : i;
-            utterance.assign(text.substr(start, end - start));
+            const std::size_t stop = cut < spelled.size() ? source[cut] : i;
+            utterance.assign(text.substr(start, stop - start));
             return true;
         }
     }

@@ -25,10 +25,6 @@ std::string ToSpeakable(std::u16string_view text);
 // blank, trimmed.
 std::string SpellUtterance(std::u16string_view utterance);
 
-// The paragraph that starts at `at`, up to the first line break followed, after blanks only,
-// by another (a blank line), or to the text's end; `at` moves past the blank lines after it.
-std::u16string_view NextParagraph(std::u16string_view text, std::size_t& at);
-
 // Hands out a text as utterances of bounded length, one at a time, so that the first can be
 // synthesised before the rest has even been looked at. Cuts at the first sentence end, else
 // at the last clause mark that fits, else at the last blank, else hard. Utterances with
@@ -37,7 +33,14 @@ std::u16string_view NextParagraph(std::u16string_view text, std::size_t& at);
 // millions of characters): it must outlive the splitter.
 class TUtteranceSplitter {
 public:
+    // The whole text; a blank line ends a sentence like a full stop.
     explicit TUtteranceSplitter(std::u16string_view text);
+
+    // Only the paragraph the text starts with: up to the first line break followed, after
+    // blanks only, by another (a blank line), or to the text's end. Its first `lookedAt`
+    // characters are looked at now (Start); the rest only as the utterances reach it, so that a
+    // paragraph of millions of characters is not read through before its first sound.
+    static TUtteranceSplitter Paragraph(std::u16string_view text, std::size_t lookedAt);
 
     // The next utterance, a piece of the text whose spelling has at most maxChars characters
     // (at least 1); false when none is left. A cut at a blank, where no sentence end or clause
@@ -45,9 +48,23 @@ public:
     // so it may as well come early when the first sound is waiting for it.
     bool Next(std::size_t maxChars, std::u16string& utterance, std::size_t bareChars = SIZE_MAX);
 
+    // A paragraph's start: all of it when it ends within the characters looked at, else those.
+    std::u16string_view Start() const { return FStart; }
+    // Once Next has returned false: where the text after the paragraph begins, past its blank
+    // lines (the text's length when it was the last).
+    std::size_t Rest() const { return FEndKnown ? FRest : FText.size(); }
+
 private:
+    bool ParagraphEndsAt(std::size_t k);
+    void EndParagraphAt(std::size_t k);
+
     std::u16string_view FText;
+    std::u16string_view FStart;
     std::size_t FPos = 0;
+    bool FParagraph = false;
+    bool FEndKnown = false;
+    std::size_t FEnd = 0, FRest = 0;
+    std::size_t FNoEndBefore = 0;  // no paragraph ends at a line break before this index
 };
 
 }  // namespace textprep

@@ -54,6 +54,29 @@ TEST(LanguageGuess, TellsParagraphs) {
     EXPECT_EQ(GuessLanguage(longText), TLanguage::Italian);
 }
 
+// A long text is told by its first LanguageGuessChars characters alone, whatever follows them:
+// the engine hands over no more than those, and the voice is the same.
+TEST(LanguageGuess, ALongTextIsToldByItsStart) {
+    const auto text = [](const char16_t* const* sentences, std::size_t count, std::size_t chars) {
+        std::u16string s;
+        for (std::size_t i = 0; s.size() < chars; ++i) s += sentences[i % count] + std::u16string(u" ");
+        return s.substr(0, chars);
+    };
+    struct {
+        std::u16string Start, Rest;
+        TLanguage Language;
+    } cases[] = {
+        {text(Italian, std::size(Italian), LanguageGuessChars), text(German, std::size(German), 200000), TLanguage::Italian},
+        {text(German, std::size(German), LanguageGuessChars), text(English, std::size(English), 200000), TLanguage::German},
+        {std::u16string(LanguageGuessChars, u' '), text(French, std::size(French), 200000), TLanguage::Unknown},
+    };
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        const std::u16string whole = cases[i].Start + cases[i].Rest;
+        EXPECT_EQ(GuessLanguage(whole), cases[i].Language) << "case " << i;
+        EXPECT_EQ(GuessLanguage(cases[i].Start), cases[i].Language) << "case " << i;
+    }
+}
+
 TEST(LanguageGuess, LeavesShortEmptyAndUnclearTextsUndecided) {
     const char16_t* cases[] = {
         u"", u"   \r\n", u"OK", u"Taxi", u"Hotel Bellevue", u"1234 5678", u"www.example.com",

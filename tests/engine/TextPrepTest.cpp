@@ -198,20 +198,83 @@ TEST(LeadingSilenceTrim, SilenceAloneGivesNothingAndShortSilenceIsKeptWhole) {
 
 }  // namespace
 
+namespace {
+
+struct TParagraph {
+    std::u16string Start;
+    std::vector<std::string> Utterances;
+    bool operator==(const TParagraph&) const = default;
+};
+
+// The text as the engine speaks it: paragraph after paragraph, each looked at first up to
+// `lookedAt` characters.
+std::vector<TParagraph> Paragraphs(std::u16string_view text, std::size_t lookedAt, std::size_t limit = 100) {
+    std::vector<TParagraph> out;
+    for (std::size_t at = 0; at < text.size();) {
+        auto splitter = textprep::TUtteranceSplitter::Paragraph(text.substr(at), lookedAt);
+        TParagraph p{std::u16string(splitter.Start()), {}};
+        std::u16string u;
+        while (splitter.Next(limit, u)) p.Utterances.push_back(textprep::SpellUtterance(u));
+        out.push_back(std::move(p));
+        at += splitter.Rest();
+    }
+    return out;
+}
+
+}  // namespace
+
 TEST(TextPrep, ParagraphsEndAtBlankLines) {
     struct {
         std::u16string In;
-        std::vector<std::u16string> Out;
+        std::vector<TParagraph> Out;
     } cases[] = {
-        {u"one\r\n\r\ntwo", {u"one", u"two"}},
-        {u"one\n \t\n\n three lines\nof two\n\n", {u"one", u"three lines\nof two"}},
-        {u"wrapped\nlines\rstay\r\none", {u"wrapped\nlines\rstay\r\none"}},
-        {u"a\u2029\u2029b", {u"a", u"b"}},
+        {u"one\r\n\r\ntwo", {{u"one", {"one"}}, {u"two", {"two"}}}},
+        {u"one\n \t\n\n three lines\nof two\n\n", {{u"one", {"one"}}, {u"three lines\nof two", {"three lines of two"}}}},
+        {u"wrapped\nlines\rstay\r\none", {{u"wrapped\nlines\rstay\r\none", {"wrapped lines stay one"}}}},
+        {u"a\u2029\u2029b", {{u"a", {"a"}}, {u"b", {"b"}}}},
+        {u"\n\nafter blank lines", {{u"", {}}, {u"after blank lines", {"after blank lines"}}}},
+        {u"Two. Sentences\n\nand more", {{u"Two. Sentences", {"Two.", "Sentences"}}, {u"and more", {"and more"}}}},
         {u"", {}},
     };
-    for (const auto& c : cases) {
-        std::vector<std::u16string> out;
-        for (std::size_t at = 0; at < c.In.size();) out.emplace_back(textprep::NextParagraph(c.In, at));
-        EXPECT_EQ(out, c.Out);
+    for (const auto& c : cases) EXPECT_EQ(Paragraphs(c.In, textprep::UtteranceChars * 10), c.Out);
+}
+
+// Before the first utterance only the paragraph's start is looked at; its end is found as the
+// utterances reach it, wherever the bound falls: the paragraph ends where it ends and is
+// spoken whole.
+TEST(TextPrep, AParagraphLongerThanItsLookEndsWhereItEnds) {
+    std::u16string words;
+    while (words.size() < 5000) words += u"word after word without any stop ";
+    const std::u16string text = words + u"\r\n \t\r\n" + u"Second paragraph.";
+    auto splitter = textprep::TUtteranceSplitter::Paragraph(text, 100);
+    EXPECT_EQ(splitter.Start(), std::u16string_view(text).substr(0, 100));
+    std::u16string u;
+    std::string spoken;
+    while (splitter.Next(textprep::UtteranceChars, u)) spoken += textprep::SpellUtterance(u) + ' ';
+    EXPECT_EQ(spoken, textprep::SpellUtterance(words) + ' ');
+    EXPECT_EQ(std::u16string_view(text).substr(splitter.Rest()), u"Second paragraph.");
+
+    // The bound on a break, inside a CR LF, among the blanks of a blank line, or just before
+    // its second break: the same paragraphs as when the whole text is looked at at once.
+    std::mt19937 random(7);
+    const char16_t pieces[] = {u'a', u'b', u' ', u'\t', u'\r', u'\n', u'\u2029', u'.', u','};
+    for (int round = 0; round < 300; ++round) {
+        std::u16string mixed;
+        const std::size_t length = random() % 80;
+        for (std::size_t i = 0; i < length; ++i) mixed += pieces[random() % std::size(pieces)];
+        const auto whole = Paragraphs(mixed, mixed.size() + 1, 12);
+        for (const std::size_t lookedAt : {0u, 1u, 2u, 3u, 5u, 8u, 13u}) {
+            const auto bounded = Paragraphs(mixed, lookedAt, 12);
+            ASSERT_EQ(bounded.size(), whole.size()) << "round " << round << ", looked at " << lookedAt;
+            for (std::size_t p = 0; p < whole.size(); ++p) {
+                EXPECT_EQ(bounded[p].Utterances, whole[p].Utterances) << "round " << round << ", paragraph " << p;
+                // The start looked at, at most followed by what may begin a blank line.
+                const std::u16string& start = bounded[p].Start;
+                const std::u16string expected = whole[p].Start.substr(0, lookedAt);
+                EXPECT_LE(start.size(), lookedAt);
+                EXPECT_EQ(start.substr(0, expected.size()), expected) << "round " << round << ", paragraph " << p;
+                EXPECT_EQ(start.find_first_not_of(u" \t\r\n\u2029", expected.size()), std::u16string::npos);
+            }
+        }
     }
 }
