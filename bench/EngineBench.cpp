@@ -10,6 +10,7 @@
 #include "FliteVoice.h"
 #include "GapList.h"
 #include "PicoBreakdown.h"
+#include "RepeatedText.h"
 #include "SentenceBreakdown.h"
 #include "SoundServer.h"
 #include "SpeechEngine.h"
@@ -95,32 +96,26 @@ SIZE_T WorkingSet() {
     return pmc.WorkingSetSize;
 }
 
-std::u16string Repeat(const std::u16string& piece, std::size_t chars) {
-    std::u16string s;
-    s.reserve(chars + piece.size());
-    while (s.size() < chars) s += piece;
-    s.resize(chars);
-    return s;
-}
-
 constexpr char16_t TenWords[] = u"The quick brown fox jumps over the lazy sleeping dog.";
 constexpr char16_t Prose[] =
     u"It was a bright cold day in April, and the clocks were striking thirteen as she walked home. "
     u"Nobody in the street looked up; they had seen the sky before and expected nothing new of it. ";
 
-// Speak -> first sample handed to waveOut, `runs` times; `cold`: each after the device was given
-// back, so that the engine opens it again.
+// Speak -> first sample handed to waveOut, `runs` times, the text handed over as the control
+// hands its caller's (copied by the engine); `cold`: each after the device was given back, so
+// that the engine opens it again. `returns`, when given: how long the call took.
 std::vector<double> TimeToFirstWrite(TSpeechEngine& engine, TTimingListener& listener, const std::u16string& text,
-                                     int runs, bool cold) {
+                                     int runs, bool cold, std::vector<double>* returns = nullptr) {
     std::vector<double> times;
     for (int i = 0; i < runs; ++i) {
         if (cold) WaitForTheDeviceGivenBack();
-        std::u16string copy = text;  // the caller's copy is not part of the measurement
         listener.Arm();
         const double t0 = Now();
-        engine.Speak(std::move(copy));
+        engine.Speak(text.data(), text.size());
+        const double returned = Now();
         listener.WaitForFirstWrite();
         times.push_back(listener.FirstWrite - t0);
+        if (returns) returns->push_back(returned - t0);
         engine.Stop();
     }
     return times;
@@ -221,12 +216,37 @@ int main(int argc, char** argv) {
     std::printf("Speak -> first sample handed to waveOut, in this process (not yet heard), %d runs: "
                 "median [min .. max]\n", runs);
     std::printf(" device open (warm: each Speak right after a Stop)\n");
-    double tenWords = 0;
-    for (const auto& c : cases) {
-        const std::vector<double> times = TimeToFirstWrite(engine, listener, c.Text, runs, false);
-        Print(c.Name, times);
+    double tenWords = 0, tenWordsReturn = 0;
+    std::vector<double> returns[std::size(cases)];
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        const std::vector<double> times = TimeToFirstWrite(engine, listener, cases[i].Text, runs, false, &returns[i]);
+        Print(cases[i].Name, times);
         if (tenWords == 0) tenWords = Spread(times).Median;
         else std::printf("  %-50s %8.2f\n", "   median to the 10-word sentence's", Spread(times).Median / tenWords);
+    }
+    std::printf(" Speak with the text to copy, until the call returns\n");
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        Print(cases[i].Name, returns[i]);
+        if (tenWordsReturn == 0) tenWordsReturn = Spread(returns[i]).Median;
+        else std::printf("  %-50s %8.2f\n", "   median to the 10-word sentence's", Spread(returns[i]).Median / tenWordsReturn);
+    }
+    // What a clipboard copy mostly meets: the speech before played to its end, 400 ms ago.
+    {
+        std::vector<double> afterEnd;
+        for (int i = 0; i < runs; ++i) {
+            listener.Arm();
+            engine.Speak(TenWords);
+            listener.WaitForFirstWrite();
+            Sleep(3300 + 400);  // the sentence is 3.3 s long
+            listener.Arm();
+            const double t0 = Now();
+            engine.Speak(TenWords, std::char_traits<char16_t>::length(TenWords));
+            listener.WaitForFirstWrite();
+            afterEnd.push_back(listener.FirstWrite - t0);
+            engine.Stop();
+        }
+        std::printf(" device open, the sentence before played to its end\n");
+        Print("10-word sentence", afterEnd);
     }
     std::printf(" device given back (cold: each Speak after 2 s of silence, the device opened again)\n");
     const std::vector<double> coldTimes = TimeToFirstWrite(engine, listener, TenWords, runs, true);

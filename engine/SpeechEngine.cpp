@@ -55,6 +55,24 @@ void TSpeechEngine::Speak(std::u16string text) {
     OpenDevice();
 }
 
+void TSpeechEngine::Speak(const char16_t* text, std::size_t length) {
+    std::u16string copy;
+    {
+        std::lock_guard<std::mutex> lock(FLock);
+        copy.swap(FSpare);
+    }
+    copy.assign(text, length);
+    Speak(std::move(copy));
+}
+
+// Worker thread, after a text: the larger storage is kept, the other freed outside the lock.
+void TSpeechEngine::KeepStorage(std::u16string&& text) {
+    std::u16string dropped;
+    std::lock_guard<std::mutex> lock(FLock);
+    if (text.capacity() > FSpare.capacity()) FSpare.swap(text);
+    dropped.swap(text);
+}
+
 // Outside the lock: opening takes a while, and Stop or Pause meanwhile must not wait for it.
 void TSpeechEngine::OpenDevice() {
     try {
@@ -124,9 +142,11 @@ DWORD TSpeechEngine::WaitForNews(DWORD timeoutMs) {
 // device) or after (and opens it again); the device is closed after the lock is let go.
 void TSpeechEngine::ReleaseDevice() {
     TWaveOutPlayer::TReleased released;
+    std::u16string spare;
     std::lock_guard<std::mutex> lock(FLock);
     if (FQuit || (!FPaused && !FQueue.empty())) return;
     released = FPlayer.Release();
+    spare.swap(FSpare);
 }
 
 // Worker thread, speaking. Playing: woken by each block done, and every 100 ms to notice a
@@ -191,6 +211,7 @@ void TSpeechEngine::Run() {
         }
         if (haveText) {
             SpeakText(item);
+            KeepStorage(std::move(item.Text));
             continue;
         }
         // Nothing left to synthesise (the greeting may still be playing): the interface

@@ -41,6 +41,9 @@ public:
     // Queued after what is playing; returns at once. Throws std::runtime_error when the audio
     // device (given back while idle, or lost) cannot be opened again.
     void Speak(std::u16string text);
+    // The same for a text the caller keeps: copied, into the storage of a text spoken before
+    // when it has room (a fresh block of megabytes is slow to fill the first time).
+    void Speak(const char16_t* text, std::size_t length);
     void Stop();                      // silent at once, queue emptied, no longer paused
     void Pause();
     // Throws std::runtime_error when a device given back during the pause cannot be opened again.
@@ -62,6 +65,7 @@ private:
     void WarmUp();
     bool NothingWaits() const;
     bool SpeakText(const TText& item);
+    void KeepStorage(std::u16string&& text);
     bool SpeakParagraph(textprep::TUtteranceSplitter& splitter, unsigned generation);
     bool WaitForRoom(unsigned generation);
     bool Current(unsigned generation) const;
@@ -79,6 +83,7 @@ private:
 
     mutable std::mutex FLock;  // guards the fields below and orders writes against Stop
     std::deque<TText> FQueue;
+    std::u16string FSpare;  // a spoken text's storage, kept while the device is open
     unsigned FGeneration = 0;
     bool FPaused = false;
     bool FQuit = false;

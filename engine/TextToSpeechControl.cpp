@@ -151,7 +151,7 @@ HRESULT TTextToSpeechControl::SpeakText(BSTR text) {
     return Guarded(tts::IID_ITextToSpeech, [&]() -> HRESULT {
         const UINT length = SysStringLen(text);  // a null BSTR is the empty text
         if (length == 0) return S_OK;
-        FEngine->Speak(std::u16string(reinterpret_cast<const char16_t*>(text), length));
+        FEngine->Speak(reinterpret_cast<const char16_t*>(text), length);
         return S_OK;
     });
 }
