@@ -5,6 +5,7 @@
 
 #include "BenchClock.h"
 
+#include <feature_path_cache.h>
 #include <flite.h>
 
 #include <algorithm>
@@ -63,7 +64,7 @@ int OnChunk(const cst_wave* w, int start, int size, int /*last*/, cst_audio_stre
 }
 
 // One synthesis of `text` with every step timed; `chunk` samples per streamed chunk.
-void TimeSteps(cst_voice* voice, const char* text, int chunk, std::vector<double> (&steps)[StepCount], TWaveTimes& wave) {
+void TimeSteps(cst_voice* voice, cst_feature_path_cache* paths, const char* text, int chunk, std::vector<double> (&steps)[StepCount], TWaveTimes& wave) {
     cst_audio_streaming_info* asi = new_audio_streaming_info();
     asi->min_buffsize = chunk;
     asi->asc = OnChunk;
@@ -71,6 +72,7 @@ void TimeSteps(cst_voice* voice, const char* text, int chunk, std::vector<double
     cst_utterance* u = new_utterance();
     utt_set_input_text(u, text);
     feat_set(u->features, "streaming_info", audio_streaming_info_val(asi));
+    if (paths) feat_set(u->features, FEATURE_PATH_CACHE, userdata_val(paths));
     utt_init(u, voice);
     for (std::size_t s = 0; s < StepCount; ++s) {
         const double t0 = Now();
@@ -115,22 +117,23 @@ double WakeLatency(int priority, int runs) {
 
 }  // namespace
 
-void PrintSentenceBreakdown(const char* sentence, int runs) {
-    flite_init();
-    cst_voice* voice = register_cmu_us_slt(nullptr);
+namespace {
+
+void PrintSteps(cst_voice* voice, cst_feature_path_cache* paths, const char* sentence, int runs) {
     std::vector<double> steps[StepCount];
     std::vector<double> firstChunk, firstLoud, silence;
     for (int r = -1; r < runs; ++r) {
         std::vector<double> once[StepCount];
         TWaveTimes wave;
-        TimeSteps(voice, sentence, 480, once, wave);
-        if (r < 0) continue;  // the first warms the voice's tables up
+        TimeSteps(voice, paths, sentence, 480, once, wave);
+        if (r < 0) continue;  // the first warms the voice's tables (and the cache) up
         for (std::size_t s = 0; s < StepCount; ++s) steps[s].push_back(once[s].at(0));
         firstChunk.push_back(wave.FirstChunk);
         firstLoud.push_back(wave.FirstLoud);
         silence.push_back(wave.SamplesBeforeLoud / 16.0);
     }
-    std::printf("Where the time goes for \"%s\" (medians of %d, ms):\n", sentence, runs);
+    std::printf("Where the time goes for \"%s\" (medians of %d, ms), %s:\n", sentence, runs,
+                paths ? "feature paths cached, as the engine does" : "flite's own feature paths, parsed on each call");
     double front = 0;
     for (std::size_t s = 0; s < WaveStep; ++s) {
         const double m = Median(steps[s]);
@@ -143,6 +146,17 @@ void PrintSentenceBreakdown(const char* sentence, int runs) {
     std::printf("  wave synthesis to first |s| >= 80  %7.2f  (after %.0f ms of flite's own leading silence)\n",
                 Median(firstLoud), Median(silence));
     std::printf("  wave synthesis to its end          %7.2f\n", Median(steps[WaveStep]));
+}
+
+}  // namespace
+
+void PrintSentenceBreakdown(const char* sentence, int runs) {
+    flite_init();
+    cst_voice* voice = register_cmu_us_slt(nullptr);
+    PrintSteps(voice, nullptr, sentence, runs);
+    cst_feature_path_cache* paths = new_feature_path_cache();
+    PrintSteps(voice, paths, sentence, runs);
+    delete_feature_path_cache(paths);
     std::printf("  waiting worker woken by SetEvent   %7.2f normal, %.2f highest, %.2f time-critical priority\n",
                 WakeLatency(THREAD_PRIORITY_NORMAL, runs), WakeLatency(THREAD_PRIORITY_HIGHEST, runs),
                 WakeLatency(THREAD_PRIORITY_TIME_CRITICAL, runs));

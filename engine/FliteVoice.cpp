@@ -2,6 +2,7 @@
 
 #include "TextPrep.h"
 
+#include <feature_path_cache.h>
 #include <flite.h>
 
 #include <mutex>
@@ -43,6 +44,8 @@ int StreamChunk(const cst_wave* w, int start, int size, int /*last*/, cst_audio_
 
 struct TFliteVoice::TState {
     cst_voice* Voice;
+    // Kept for the process, like the voice; used under the synthesis lock only.
+    cst_feature_path_cache* Paths;
 };
 
 TFliteVoice& TFliteVoice::Instance() {
@@ -54,7 +57,7 @@ TFliteVoice::TFliteVoice() {
     flite_init();
     cst_voice* v = register_cmu_us_slt(nullptr);
     if (!v) throw std::runtime_error("The voice cannot be loaded");
-    FState = new TState{v};
+    FState = new TState{v, new_feature_path_cache()};
     FSampleRate = flite_get_param_int(v->features, "sample_rate", 16000);
 }
 
@@ -71,6 +74,8 @@ bool TFliteVoice::Speak(std::u16string_view utterance, const TChunkSink& sink) {
     utt_set_input_text(u, text.c_str());
     // Set on the utterance (not the shared voice); the utterance frees it.
     feat_set(u->features, "streaming_info", audio_streaming_info_val(asi));
+    // The voice's trees ask the same feature paths thousands of times per sentence.
+    feat_set(u->features, FEATURE_PATH_CACHE, userdata_val(FState->Paths));
     cst_utterance* done = flite_do_synth(u, FState->Voice, utt_synth);
     if (done) delete_utterance(done);  // flite_do_synth frees it itself on failure
     return done && !state.Abandoned;
