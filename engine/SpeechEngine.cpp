@@ -224,17 +224,11 @@ void TSpeechEngine::Run() {
         if (FSpeaking && !CheckDevice()) queued = 0;
         if (FSpeaking && queued == 0) {
             // The queue has run out and the last sample has been played.
-            bool ended = false;
-            {
-                std::lock_guard<std::mutex> lock(FLock);
-                if (FQueue.empty()) {
-                    FSpeaking = false;
-                    ended = true;
-                    if (FSpeakingGeneration == FGeneration) FListener.SpeechDone(FSpeakingGeneration);
-                }
+            std::lock_guard<std::mutex> lock(FLock);
+            if (FQueue.empty()) {
+                FSpeaking = false;
+                if (FSpeakingGeneration == FGeneration) FListener.SpeechDone(FSpeakingGeneration);
             }
-            // Here rather than on the next text's path; a text handed meanwhile waits only for this.
-            if (ended) FPlayer.Settle();
             continue;
         }
         if (!FSpeaking && FPlayer.IsOpen()) {

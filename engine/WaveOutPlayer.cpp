@@ -5,10 +5,6 @@
 
 namespace {
 
-// Settle's silence: longer than the periods Wine's driver may play of it if the device starts
-// before the reset comes.
-constexpr DWORD SettleSilenceMs = 60;
-
 std::string DeviceError(const char* what, MMRESULT rc) {
     char text[MAXERRORLENGTH] = {};
     waveOutGetErrorTextA(rc, text, sizeof text);
@@ -204,32 +200,6 @@ void TWaveOutPlayer::Reset() {
         FQueuedSamples -= FQueued.back()->Samples.size();
         FQueued.pop_back();
     }
-}
-
-// A device whose queue ran dry has, under Wine's PulseAudio driver, a stream that underran, and
-// such a stream gets a buffer of silence (about 15 ms here) before the next sound; one reset
-// while playing gets none. Any write clears that mark and a reset drops what was written, so
-// silence goes to the paused device and is reset away: nothing is heard. The reset also ends
-// the pause.
-void TWaveOutPlayer::Settle() {
-    std::lock_guard<std::mutex> lock(FLock);
-    if (!FDevice || FOpening || FLost || FPaused || !FQueued.empty()) return;
-    auto silence = std::make_unique<TBlock>();
-    silence->Samples.assign(FSampleRate * SettleSilenceMs / 1000, 0);
-    silence->Aim();
-    waveOutPause(FDevice);
-    if (waveOutPrepareHeader(FDevice, &silence->Header, sizeof(WAVEHDR)) == MMSYSERR_NOERROR) {
-        waveOutWrite(FDevice, &silence->Header, sizeof(WAVEHDR));
-        waveOutReset(FDevice);
-        if (waveOutUnprepareHeader(FDevice, &silence->Header, sizeof(WAVEHDR)) != MMSYSERR_NOERROR) {
-            // Still the device's: it went away meanwhile.
-            FAbandoned.push_back(std::move(silence));
-            FLost = true;
-        }
-    } else {
-        waveOutReset(FDevice);
-    }
-    FSent = 0;
 }
 
 void TWaveOutPlayer::Pause() {

@@ -53,9 +53,6 @@ public:
     // block or was lost.
     bool Write(const std::int16_t* samples, std::size_t count);
     void Reset();    // drops everything queued, silent at once
-    // After the queue has played to its end: leaves the device as a reset does, so that the
-    // next write is heard as soon as after a stop. Does nothing while anything is queued.
-    void Settle();
     void Pause();
     // true: blocks are kept for a closed device, which EnsureOpen must open to play them.
     bool Restart();
