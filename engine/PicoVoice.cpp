@@ -210,21 +210,15 @@ void TPicoVoice::Load(const std::filesystem::path& file, const std::string& name
     if (r != 0) throw std::runtime_error("Pico refused the language file " + name);
 }
 
-namespace {
-
-bool IsBlank(char16_t c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
-
-}  // namespace
-
 // The first words and the blank after them, as the splitter counts (it skips leading blanks
 // and cuts after the last blank within its limit).
 std::size_t TPicoVoice::FirstUtteranceChars(std::u16string_view text) const {
     std::size_t start = 0;
-    while (start < text.size() && IsBlank(text[start])) ++start;
+    while (start < text.size() && textprep::IsSkipped(text[start])) ++start;
     std::size_t end = start;
     for (int word = 0; word < FirstPieceWords && end < text.size(); ++word) {
-        while (end < text.size() && IsBlank(text[end])) ++end;
-        while (end < text.size() && !IsBlank(text[end])) ++end;
+        while (end < text.size() && textprep::IsSkipped(text[end])) ++end;
+        while (end < text.size() && !textprep::IsSkipped(text[end])) ++end;
     }
     return textprep::ToSpeakable(text.substr(start, end - start)).size() + 1;
 }

@@ -93,7 +93,6 @@ std::size_t SpellAt(std::u16string_view text, std::size_t i, std::string& out) {
 }
 
 bool IsBreak(char16_t c) { return c == '\n' || c == '\r' || c == 0x2028 || c == 0x2029 || c == 0x85; }
-bool IsSkipped(char16_t c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
 
 // After the line break at `k`: the index past it and the blanks on the next line, looked at up
 // to `limit`. A blank line is there when a break comes next.
@@ -170,6 +169,8 @@ std::string Tidy(std::string_view s) {
 }
 
 }  // namespace
+
+bool IsSkipped(char16_t c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
 
 std::string ToSpeakable(std::u16string_view text) {
     std::string out;

@@ -21,6 +21,9 @@ inline constexpr std::size_t UtteranceChars = 300;
 // Line breaks come out as '\n'.
 std::string ToSpeakable(std::u16string_view text);
 
+// The blanks the splitter skips between utterances; Pico's first piece counts words by them too.
+bool IsSkipped(char16_t c);
+
 // One utterance as such a voice says it: spelled, line breaks and runs of blanks made one
 // blank, trimmed.
 std::string SpellUtterance(std::u16string_view utterance);
