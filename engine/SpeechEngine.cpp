@@ -18,6 +18,10 @@ constexpr DWORD StallMs = 5000;
 // An open device keeps the sound system busy even in silence (under Wine, a timer thread of
 // its own and the sound server); it is given back once speech has been over for this long.
 constexpr DWORD ReleaseAfterMs = 2000;
+// Sooner when the speech played to its end: under Wine a stream that ran dry plays silence
+// before its next write (12 to 25 ms), and a device opened again starts without it. A stopped
+// stream was reset and starts at once, so it is kept. The wait lets the last block be heard.
+constexpr DWORD ReleaseAfterPlayedOutMs = 200;
 
 }  // namespace
 
@@ -210,6 +214,7 @@ void TSpeechEngine::Run() {
             }
         }
         if (haveText) {
+            FPlayedOut = false;
             SpeakText(item);
             KeepStorage(std::move(item.Text));
             continue;
@@ -227,12 +232,13 @@ void TSpeechEngine::Run() {
             std::lock_guard<std::mutex> lock(FLock);
             if (FQueue.empty()) {
                 FSpeaking = false;
+                FPlayedOut = true;
                 if (FSpeakingGeneration == FGeneration) FListener.SpeechDone(FSpeakingGeneration);
             }
             continue;
         }
         if (!FSpeaking && FPlayer.IsOpen()) {
-            if (WaitForNews(ReleaseAfterMs) == WAIT_TIMEOUT) ReleaseDevice();
+            if (WaitForNews(FPlayedOut ? ReleaseAfterPlayedOutMs : ReleaseAfterMs) == WAIT_TIMEOUT) ReleaseDevice();
             continue;
         }
         if (FSpeaking) WaitWhileSpeaking();

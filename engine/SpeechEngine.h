@@ -91,6 +91,7 @@ private:
     // Worker thread only.
     bool FPreloadPending = true;
     bool FSpeaking = false;
+    bool FPlayedOut = false;  // the last speech played to its end, and no text came since
     unsigned FSpeakingGeneration = 0;
 
     std::thread FWorker;
