@@ -141,9 +141,9 @@ void PrintSteps(cst_voice* voice, cst_feature_path_cache* paths, const char* sen
         std::printf("  flite %-26s %7.2f\n", Steps[s].hookname, m);
     }
     std::printf("  flite front end in all             %7.2f\n", front);
-    std::printf("  wave synthesis to its first chunk  %7.2f  (parameters for the whole utterance, then the vocoder)\n",
+    std::printf("  wave synthesis to its first chunk  %7.2f  (durations, the first window of parameters; the silence before is zeros)\n",
                 Median(firstChunk));
-    std::printf("  wave synthesis to first |s| >= 80  %7.2f  (after %.0f ms of flite's own leading silence)\n",
+    std::printf("  wave synthesis to first |s| >= 80  %7.2f  (after %.0f ms of flite's own leading silence, most not vocoded)\n",
                 Median(firstLoud), Median(silence));
     std::printf("  wave synthesis to its end          %7.2f\n", Median(steps[WaveStep]));
 }
