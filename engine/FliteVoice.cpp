@@ -61,7 +61,7 @@ TFliteVoice::TFliteVoice() {
     FSampleRate = flite_get_param_int(v->features, "sample_rate", 16000);
 }
 
-bool TFliteVoice::Speak(std::u16string_view utterance, const TChunkSink& sink) {
+bool TFliteVoice::Speak(std::u16string_view utterance, const TChunkSink& sink, const TWordSink& /*words*/) {
     const std::string text = textprep::SpellUtterance(utterance);
     std::lock_guard<std::mutex> lock(SynthesisLock());
     TStreamState state{&sink};

@@ -9,7 +9,8 @@ class TFliteVoice : public TVoice {
 public:
     static TFliteVoice& Instance();
     int SampleRate() const override { return FSampleRate; }
-    bool Speak(std::u16string_view utterance, const TChunkSink& sink) override;
+    using TVoice::Speak;
+    bool Speak(std::u16string_view utterance, const TChunkSink& sink, const TWordSink& words) override;
 
 private:
     TFliteVoice();

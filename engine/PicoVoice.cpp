@@ -223,7 +223,7 @@ std::size_t TPicoVoice::FirstUtteranceChars(std::u16string_view text) const {
     return textprep::ToSpeakable(text.substr(start, end - start)).size() + 1;
 }
 
-bool TPicoVoice::Speak(std::u16string_view utterance, const TChunkSink& sink) {
+bool TPicoVoice::Speak(std::u16string_view utterance, const TChunkSink& sink, const TWordSink& /*words*/) {
     std::string text = ToPicoText(utterance);
     if (text.size() + 1 > TextBytes) text.resize(TextBytes - 1);  // the splitter keeps far below
     std::lock_guard<std::mutex> lock(ModuleLock());

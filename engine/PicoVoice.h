@@ -26,7 +26,8 @@ public:
     TPicoVoice& operator=(const TPicoVoice&) = delete;
 
     int SampleRate() const override { return 16000; }
-    bool Speak(std::u16string_view utterance, const TChunkSink& sink) override;
+    using TVoice::Speak;
+    bool Speak(std::u16string_view utterance, const TChunkSink& sink, const TWordSink& words) override;
     // Pico analyses a whole sentence before its first sound, some 4 to 6 ms a word here,
     // whatever the words' length: a new speech starts with its first few words.
     std::size_t FirstUtteranceChars(std::u16string_view text) const override;
