@@ -5,7 +5,15 @@
 #include <cstddef>
 #include <string_view>
 
-enum class TLanguage { Unknown, English, German, French, Spanish, Italian };
+// New languages go at the end: the values index per-language tables.
+enum class TLanguage {
+    Unknown, English, German, French, Spanish, Italian,
+    Polish, PortugueseBrazil, PortuguesePortugal, Dutch, Russian, Ukrainian, Czech, Slovak,
+    Swedish, Danish, Norwegian, Finnish, Turkish, Greek, Hungarian, Romanian, Bulgarian,
+    Croatian, Serbian, Catalan,
+    Count  // not a language: the number of values above
+};
+inline constexpr std::size_t LanguageCount = static_cast<std::size_t>(TLanguage::Count);
 
 // Enough text to tell any language: a longer one is judged by its start, so a caller may hand
 // over just that much.

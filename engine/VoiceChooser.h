@@ -44,8 +44,8 @@ private:
     TVoice& FDefault;
     std::filesystem::path FFolder;
     TLanguage FInterfaceLanguage;
-    std::array<std::unique_ptr<TPicoVoice>, 6> FPico;
-    std::array<bool, 6> FTried{};
+    std::array<std::unique_ptr<TPicoVoice>, LanguageCount> FPico;
+    std::array<bool, LanguageCount> FTried{};
 
     TVoice& Load(TLanguage language, const std::function<bool()>& keepGoing);
 };
