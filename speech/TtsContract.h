@@ -20,6 +20,17 @@ inline constexpr DISPID DISPID_SpeakingFlag = 10;
 inline constexpr DISPID DISPID_SpeakingStarted = 4;
 inline constexpr DISPID DISPID_SpeakingDone = 5;
 
+// Our own addition to the events: the word being heard, fired only to a sink that also answers
+// QueryInterface for IID_WordHeardWanted (a host that knows nothing of it never receives it).
+// Three VT_I4 arguments, in DISPPARAMS' reverse order: rgvarg[2] the number of the SpeakText
+// call the word belongs to (1 for the control's first), rgvarg[1] the word's position and
+// rgvarg[0] its length, both in UTF-16 units of that call's text. Fired when the word's first
+// sample is heard, on the control's thread, like the others.
+inline constexpr DISPID DISPID_WordHeard = 100;
+// {19C1BB45-FAD3-4590-8FBD-F142A3696807}
+inline constexpr IID IID_WordHeardWanted =
+    {0x19C1BB45, 0xFAD3, 0x4590, {0x8F, 0xBD, 0xF1, 0x42, 0xA3, 0x69, 0x68, 0x07}};
+
 // The 12 bytes stored with the control: 0x202, then the 60 x 60 pixel extent in HIMETRIC.
 inline constexpr BYTE ControlData[12] = {0x02, 0x02, 0, 0, 0x34, 0x06, 0, 0, 0x34, 0x06, 0, 0};
 
