@@ -1,5 +1,6 @@
 #include "PicoVoice.h"
 
+#include "PicoText.h"
 #include "TextPrep.h"
 
 #include <algorithm>
@@ -46,38 +47,6 @@ constexpr TLanguageFiles Files[] = {
     {"de-DE", "de-DE_gl0_sg.bin"}, {"en-GB", "en-GB_kh0_sg.bin"}, {"en-US", "en-US_lh0_sg.bin"},
     {"es-ES", "es-ES_zl0_sg.bin"}, {"fr-FR", "fr-FR_nk0_sg.bin"}, {"it-IT", "it-IT_cm0_sg.bin"},
 };
-
-// UTF-8 for Pico. Markup characters and controls become blanks: Pico reads tags in its text,
-// and a copied text must not steer it.
-std::string ToPicoText(std::u16string_view text) {
-    std::string out;
-    out.reserve(text.size() + 1);
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        char32_t c = text[i];
-        if (c >= 0xD800 && c <= 0xDBFF && i + 1 < text.size() && text[i + 1] >= 0xDC00 && text[i + 1] <= 0xDFFF) {
-            c = 0x10000 + ((c - 0xD800) << 10) + (text[++i] - 0xDC00);
-        } else if (c >= 0xD800 && c <= 0xDFFF) {
-            c = ' ';
-        }
-        if (c < 0x20 || c == 0x7F || c == '<' || c == '>' || (c >= 0x80 && c < 0xA0)) c = ' ';
-        if (c < 0x80) {
-            out += static_cast<char>(c);
-        } else if (c < 0x800) {
-            out += static_cast<char>(0xC0 | (c >> 6));
-            out += static_cast<char>(0x80 | (c & 0x3F));
-        } else if (c < 0x10000) {
-            out += static_cast<char>(0xE0 | (c >> 12));
-            out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-            out += static_cast<char>(0x80 | (c & 0x3F));
-        } else {
-            out += static_cast<char>(0xF0 | (c >> 18));
-            out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-            out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-            out += static_cast<char>(0x80 | (c & 0x3F));
-        }
-    }
-    return out;
-}
 
 std::vector<std::uint8_t> ReadFile(const std::filesystem::path& file) {
     std::ifstream in(file, std::ios::binary);
@@ -224,7 +193,7 @@ std::size_t TPicoVoice::FirstUtteranceChars(std::u16string_view text) const {
 }
 
 bool TPicoVoice::Speak(std::u16string_view utterance, const TChunkSink& sink, const TWordSink& /*words*/) {
-    std::string text = ToPicoText(utterance);
+    std::string text = textprep::ToPicoText(utterance);
     if (text.size() + 1 > TextBytes) text.resize(TextBytes - 1);  // the splitter keeps far below
     std::lock_guard<std::mutex> lock(ModuleLock());
     if (!FModule) return false;

@@ -156,16 +156,19 @@ std::size_t LastCut(std::string_view s, std::size_t from, std::size_t limit, boo
     return 0;
 }
 
-std::string Tidy(std::string_view s) {
-    std::string r;
-    r.reserve(s.size());
-    for (const char c : s) {
-        const char d = c == '\n' ? ' ' : c;
-        if (d == ' ' && (r.empty() || r.back() == ' ')) continue;
-        r += d;
+// Line breaks and runs of blanks made one blank, trimmed, the map kept alongside.
+void Tidy(TConverted& c) {
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < c.Text.size(); ++i) {
+        const char d = c.Text[i] == '\n' ? ' ' : c.Text[i];
+        if (d == ' ' && (kept == 0 || c.Text[kept - 1] == ' ')) continue;
+        c.Text[kept] = d;
+        c.Source[kept] = c.Source[i];
+        ++kept;
     }
-    while (!r.empty() && r.back() == ' ') r.pop_back();
-    return r;
+    while (kept > 0 && c.Text[kept - 1] == ' ') --kept;
+    c.Text.resize(kept);
+    c.Source.resize(kept);
 }
 
 }  // namespace
@@ -179,7 +182,20 @@ std::string ToSpeakable(std::u16string_view text) {
     return out;
 }
 
-std::string SpellUtterance(std::u16string_view utterance) { return Tidy(ToSpeakable(utterance)); }
+TConverted SpellUtteranceMapped(std::u16string_view utterance) {
+    TConverted c;
+    c.Text.reserve(utterance.size());
+    c.Source.reserve(utterance.size());
+    for (std::size_t i = 0; i < utterance.size();) {
+        const std::size_t next = SpellAt(utterance, i, c.Text);
+        c.Source.resize(c.Text.size(), static_cast<std::uint32_t>(i));
+        i = next;
+    }
+    Tidy(c);
+    return c;
+}
+
+std::string SpellUtterance(std::u16string_view utterance) { return SpellUtteranceMapped(utterance).Text; }
 
 TUtteranceSplitter::TUtteranceSplitter(std::u16string_view text) : FText(text), FStart(text) {}
 

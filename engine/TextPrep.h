@@ -6,8 +6,18 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace textprep {
+
+// A text converted for a voice, and for each of its bytes the index in the original text of the
+// UTF-16 unit it came from: every byte of a character's spelling (several letters, a symbol said
+// as words) points at that character's first unit, so that what the voice says of its text can
+// be told in the caller's positions.
+struct TConverted {
+    std::string Text;
+    std::vector<std::uint32_t> Source;
+};
 
 // The engine's utterance lengths: the first of a new speech is short so that it is heard soon,
 // and shorter still when it must be cut at a blank (no sentence end or clause mark within the
@@ -25,7 +35,8 @@ std::string ToSpeakable(std::u16string_view text);
 bool IsSkipped(char16_t c);
 
 // One utterance as such a voice says it: spelled, line breaks and runs of blanks made one
-// blank, trimmed.
+// blank, trimmed; a run of blanks keeps the source of its first.
+TConverted SpellUtteranceMapped(std::u16string_view utterance);
 std::string SpellUtterance(std::u16string_view utterance);
 
 // Hands out a text as utterances of bounded length, one at a time, so that the first can be

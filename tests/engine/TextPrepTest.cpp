@@ -1,3 +1,4 @@
+#include "PicoText.h"
 #include "SilenceTrim.h"
 #include "TextPrep.h"
 
@@ -43,6 +44,40 @@ TEST(TextPrep, SpellsWhatTheVoiceCannotSayAsAscii) {
         {std::u16string(u"a") + char16_t(0xD800) + u"b" + char16_t(0xDC00), "a b "},  // lone halves
     };
     for (const auto& c : cases) EXPECT_EQ(textprep::ToSpeakable(c.In), c.Out);
+}
+
+// Each byte a voice is handed points back at the UTF-16 unit it came from.
+TEST(TextPrep, ConvertedTextsMapEachByteToItsSourceUnit) {
+    using Map = std::vector<std::uint32_t>;
+    struct {
+        const char* Name;
+        textprep::TConverted (*Convert)(std::u16string_view);
+        std::u16string In;
+        std::string Text;
+        Map Source;
+    } cases[] = {
+        {"spelled accents", textprep::SpellUtteranceMapped, u"Caf\u00e9 \u0141\u00f3d\u017a", "Cafe Lodz", {0, 1, 2, 3, 4, 5, 6, 7, 8}},
+        {"spelled two letters", textprep::SpellUtteranceMapped, u"Stra\u00dfe", "Strasse", {0, 1, 2, 3, 4, 4, 5}},
+        {"spelled combining mark", textprep::SpellUtteranceMapped, u"e\u0301t", "et", {0, 2}},
+        {"spelled surrogate pair", textprep::SpellUtteranceMapped, u"a\U0001F600b", "a b", {0, 1, 3}},
+        {"spelled CR LF", textprep::SpellUtteranceMapped, u"one\r\ntwo", "one two", {0, 1, 2, 3, 5, 6, 7}},
+        {"spelled blanks", textprep::SpellUtteranceMapped, u"  a \t  b  ", "a b", {2, 3, 7}},
+        {"spelled expansion", textprep::SpellUtteranceMapped, u"3\u00d74", "3 times 4", {0, 1, 1, 1, 1, 1, 1, 1, 2}},
+        {"Pico accents", textprep::ToPicoTextMapped, u"a\u00e9\u20acb", "a\xc3\xa9\xe2\x82\xac" "b", {0, 1, 1, 2, 2, 2, 3}},
+        {"Pico surrogate pair", textprep::ToPicoTextMapped, u"\U0001F600x", "\xf0\x9f\x98\x80x", {0, 0, 0, 0, 2}},
+        {"Pico CR LF and markup", textprep::ToPicoTextMapped, u"a\r\n<b", "a   b", {0, 1, 2, 3, 4}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        const textprep::TConverted converted = c.Convert(c.In);
+        EXPECT_EQ(converted.Text, c.Text);
+        EXPECT_EQ(converted.Source, c.Source);
+    }
+    // The unmapped forms say the same.
+    for (const auto& c : cases) {
+        if (c.Convert == textprep::SpellUtteranceMapped) EXPECT_EQ(textprep::SpellUtterance(c.In), c.Text);
+        else EXPECT_EQ(textprep::ToPicoText(c.In), c.Text);
+    }
 }
 
 TEST(TextPrep, CutsAtSentencesThenClausesThenBlanksThenHard) {
