@@ -25,8 +25,8 @@ constexpr DWORD ReleaseAfterPlayedOutMs = 200;
 
 }  // namespace
 
-TSpeechEngine::TSpeechEngine(TListener& listener)
-    : FListener(listener), FPlayer(static_cast<DWORD>(FVoices.Default().SampleRate())) {
+TSpeechEngine::TSpeechEngine(TListener& listener, TLanguage interfaceLanguage)
+    : FListener(listener), FVoices(TVoiceChooser::DefaultLanguageFolder(), interfaceLanguage), FPlayer(static_cast<DWORD>(FVoices.Default().SampleRate())) {
     FWake = CreateEventW(nullptr, FALSE, FALSE, nullptr);
     if (!FWake) throw std::runtime_error("Cannot create an event for the speech worker");
     FWorker = std::thread([this] { Run(); });

@@ -32,8 +32,9 @@ public:
         virtual void AudioWritten(const std::int16_t* /*samples*/, std::size_t /*count*/) {}
     };
 
-    // Throws std::runtime_error when there is no voice or no audio device.
-    explicit TSpeechEngine(TListener& listener);
+    // Throws std::runtime_error when there is no voice or no audio device. A text whose
+    // language cannot be told is read in `interfaceLanguage`.
+    explicit TSpeechEngine(TListener& listener, TLanguage interfaceLanguage = TVoiceChooser::UserInterfaceLanguage());
     ~TSpeechEngine();
     TSpeechEngine(const TSpeechEngine&) = delete;
     TSpeechEngine& operator=(const TSpeechEngine&) = delete;

@@ -1,5 +1,6 @@
 #include "VoiceChooser.h"
 
+#include "EspeakVoice.h"
 #include "FliteVoice.h"
 #include "PicoVoice.h"
 
@@ -19,14 +20,71 @@ const char* PicoLanguage(TLanguage language) {
     }
 }
 
+// eSpeak NG's voices (their names in its data) for the languages neither flite nor Pico has.
+const char* EspeakVoiceName(TLanguage language) {
+    switch (language) {
+        case TLanguage::Polish: return "pl";
+        case TLanguage::PortugueseBrazil: return "pt-BR";
+        case TLanguage::PortuguesePortugal: return "pt";
+        case TLanguage::Dutch: return "nl";
+        case TLanguage::Russian: return "ru";
+        case TLanguage::Ukrainian: return "uk";
+        case TLanguage::Czech: return "cs";
+        case TLanguage::Slovak: return "sk";
+        case TLanguage::Swedish: return "sv";
+        case TLanguage::Danish: return "da";
+        case TLanguage::Norwegian: return "nb";
+        case TLanguage::Finnish: return "fi";
+        case TLanguage::Turkish: return "tr";
+        case TLanguage::Greek: return "el";
+        case TLanguage::Hungarian: return "hu";
+        case TLanguage::Romanian: return "ro";
+        case TLanguage::Bulgarian: return "bg";
+        case TLanguage::Croatian: return "hr";
+        case TLanguage::Serbian: return "sr";  // reads Cyrillic and Latin alike
+        case TLanguage::Catalan: return "ca";
+        default: return nullptr;
+    }
+}
+
 }  // namespace
 
 TLanguage TVoiceChooser::UserInterfaceLanguage() {
-    switch (PRIMARYLANGID(GetUserDefaultUILanguage())) {
+    const LANGID id = GetUserDefaultUILanguage();
+    switch (PRIMARYLANGID(id)) {
         case LANG_GERMAN: return TLanguage::German;
         case LANG_FRENCH: return TLanguage::French;
         case LANG_SPANISH: return TLanguage::Spanish;
         case LANG_ITALIAN: return TLanguage::Italian;
+        case LANG_POLISH: return TLanguage::Polish;
+        case LANG_PORTUGUESE:
+            return SUBLANGID(id) == SUBLANG_PORTUGUESE_BRAZILIAN ? TLanguage::PortugueseBrazil : TLanguage::PortuguesePortugal;
+        case LANG_DUTCH: return TLanguage::Dutch;
+        case LANG_RUSSIAN: return TLanguage::Russian;
+        case LANG_UKRAINIAN: return TLanguage::Ukrainian;
+        case LANG_CZECH: return TLanguage::Czech;
+        case LANG_SLOVAK: return TLanguage::Slovak;
+        case LANG_SWEDISH: return TLanguage::Swedish;
+        case LANG_DANISH: return TLanguage::Danish;
+        case LANG_NORWEGIAN: return TLanguage::Norwegian;
+        case LANG_FINNISH: return TLanguage::Finnish;
+        case LANG_TURKISH: return TLanguage::Turkish;
+        case LANG_GREEK: return TLanguage::Greek;
+        case LANG_HUNGARIAN: return TLanguage::Hungarian;
+        case LANG_ROMANIAN: return TLanguage::Romanian;
+        case LANG_BULGARIAN: return TLanguage::Bulgarian;
+        case LANG_CATALAN: return TLanguage::Catalan;
+        case LANG_CROATIAN:  // also Serbian's and Bosnian's primary id
+            switch (SUBLANGID(id)) {
+                case SUBLANG_SERBIAN_LATIN:
+                case SUBLANG_SERBIAN_CYRILLIC:
+                case SUBLANG_SERBIAN_SERBIA_LATIN:
+                case SUBLANG_SERBIAN_SERBIA_CYRILLIC:
+                case SUBLANG_SERBIAN_MONTENEGRO_LATIN:
+                case SUBLANG_SERBIAN_MONTENEGRO_CYRILLIC:
+                    return TLanguage::Serbian;
+                default: return TLanguage::Croatian;
+            }
         default: return TLanguage::English;
     }
 }
@@ -69,21 +127,35 @@ bool TVoiceChooser::Preload(const std::function<bool()>& keepGoing) {
     }
 }
 
-// Throws TPicoVoice::TGivenUp when `keepGoing` says no; the language is then tried again.
+// A language without a voice of its own (or whose voice cannot speak) is spoken by the
+// interface language's voice, else by flite's.
 TVoice& TVoiceChooser::Load(TLanguage language, const std::function<bool()>& keepGoing) {
+    if (TVoice* own = Own(language, keepGoing)) return *own;
+    if (language != FInterfaceLanguage)
+        if (TVoice* own = Own(FInterfaceLanguage, keepGoing)) return *own;
+    return FDefault;
+}
+
+// The language's own voice, loaded on first use; null when it has none that can speak.
+// Throws TPicoVoice::TGivenUp when `keepGoing` says no; the language is then tried again.
+TVoice* TVoiceChooser::Own(TLanguage language, const std::function<bool()>& keepGoing) {
+    if (language == TLanguage::English) return &FDefault;
     const char* pico = PicoLanguage(language);
-    if (!pico) return FDefault;
+    const char* espeak = EspeakVoiceName(language);
+    if (!pico && !espeak) return nullptr;
     const auto i = static_cast<std::size_t>(language);
     if (!FTried[i]) {
         try {
-            FPico[i] = std::make_unique<TPicoVoice>(FFolder, pico, keepGoing);
+            if (pico) FPico[i] = std::make_unique<TPicoVoice>(FFolder, pico, keepGoing);
+            else FEspeak[i] = std::make_unique<TEspeakVoice>(TEspeakVoice::DataFolder(FFolder), espeak);
         } catch (const TPicoVoice::TGivenUp&) {
             throw;
         } catch (const std::exception&) {
-            // Missing or damaged files: flite speaks this language, as before there was Pico.
+            // Missing or damaged files: another voice speaks this language, without a word about it.
         }
         FTried[i] = true;
     }
-    if (FPico[i] && !FPico[i]->Faulted()) return *FPico[i];
-    return FDefault;
+    if (FPico[i] && !FPico[i]->Faulted()) return FPico[i].get();
+    if (FEspeak[i] && !FEspeak[i]->Faulted()) return FEspeak[i].get();
+    return nullptr;
 }
