@@ -1,5 +1,6 @@
 #include "EspeakVoice.h"
 
+#include "PicoText.h"
 #include "Resampler.h"
 #include "espeak/FaultGuard.h"
 
@@ -104,44 +105,22 @@ bool SpeaksANumber() {
     return status == ENS_OK && LoudestOfTest > 1000;
 }
 
-// The utterance as eSpeak NG reads it (UTF-8), and where each of its characters starts in the
-// utterance, for the positions of word events (eSpeak counts characters, from 1). Controls
-// and unpaired surrogates become blanks, one character each.
+// The utterance as eSpeak NG reads it: UTF-8 as Pico gets it (controls and markup characters
+// as blanks, so a copied text cannot steer it), and where each of its characters starts in
+// the utterance, for the positions of word events (eSpeak counts characters, from 1).
 struct TEspeakText {
     std::string Utf8;
     std::vector<std::size_t> Starts;  // one per character, and the utterance's length
 };
 
 TEspeakText ToEspeakText(std::u16string_view text) {
+    textprep::TConverted converted = textprep::ToPicoTextMapped(text);
     TEspeakText out;
-    out.Utf8.reserve(text.size() + 1);
-    out.Starts.reserve(text.size() + 1);
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        out.Starts.push_back(i);
-        char32_t c = text[i];
-        if (c >= 0xD800 && c <= 0xDBFF && i + 1 < text.size() && text[i + 1] >= 0xDC00 && text[i + 1] <= 0xDFFF) {
-            c = 0x10000 + ((c - 0xD800) << 10) + (text[++i] - 0xDC00);
-        } else if (c >= 0xD800 && c <= 0xDFFF) {
-            c = ' ';
-        }
-        if (c < 0x20 || c == 0x7F || (c >= 0x80 && c < 0xA0)) c = ' ';
-        if (c < 0x80) {
-            out.Utf8 += static_cast<char>(c);
-        } else if (c < 0x800) {
-            out.Utf8 += static_cast<char>(0xC0 | (c >> 6));
-            out.Utf8 += static_cast<char>(0x80 | (c & 0x3F));
-        } else if (c < 0x10000) {
-            out.Utf8 += static_cast<char>(0xE0 | (c >> 12));
-            out.Utf8 += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-            out.Utf8 += static_cast<char>(0x80 | (c & 0x3F));
-        } else {
-            out.Utf8 += static_cast<char>(0xF0 | (c >> 18));
-            out.Utf8 += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-            out.Utf8 += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-            out.Utf8 += static_cast<char>(0x80 | (c & 0x3F));
-        }
-    }
+    out.Starts.reserve(converted.Text.size() + 1);
+    for (std::size_t i = 0; i < converted.Text.size(); ++i)
+        if ((static_cast<unsigned char>(converted.Text[i]) & 0xC0) != 0x80) out.Starts.push_back(converted.Source[i]);
     out.Starts.push_back(text.size());
+    out.Utf8 = std::move(converted.Text);
     return out;
 }
 
