@@ -9,6 +9,7 @@
 #include "BenchClock.h"
 #include "FliteVoice.h"
 #include "GapList.h"
+#include "LanguageGuessTime.h"
 #include "PicoBreakdown.h"
 #include "RepeatedText.h"
 #include "SentenceBreakdown.h"
@@ -184,6 +185,7 @@ int main(int argc, char** argv) {
         const std::vector<double> english = TimeToFirstWrite(engine, listener, TenWords, runs, false);
         Print("English 10-word sentence", english);
         PrintLanguages(engine, listener, runs, Spread(english).Median);
+        PrintLanguageGuessTime(runs);
         PrintNewEngineFirsts(runs);
         return 0;
     }
@@ -254,6 +256,7 @@ int main(int argc, char** argv) {
     std::printf("FIRST_WRITE_MS warm %.1f cold %.1f\n", tenWords, Spread(coldTimes).Median);
 
     PrintLanguages(engine, listener, runs, tenWords);
+    PrintLanguageGuessTime(runs);
 
     // Stop and pause while speaking: how long the call takes and when the last sample went out.
     std::vector<double> stopCall, stopLast, pauseCall;

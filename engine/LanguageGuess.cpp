@@ -1,163 +1,252 @@
 #include "LanguageGuess.h"
 
+#include "LanguageProfiles.h"
+#include "LanguageTrigrams.h"
+
+#include <algorithm>
 #include <array>
+#include <bit>
 #include <string>
-#include <unordered_map>
+
+using namespace language_profiles;
 
 namespace {
 
-constexpr std::size_t Languages = 5;  // TLanguage without Unknown
-using TScores = std::array<double, Languages>;
-enum : unsigned { En = 1, De = 2, Fr = 4, Es = 8, It = 16 };
+using TScores = std::array<double, ProfileCount>;
 
-// At least this much evidence, and the best this many times the runner-up.
-constexpr double MinScore = 2.0;
-constexpr double MinLead = 1.4;
+// The best language at least this much likelier (in nats) than any other outside its family
+// (Danish/Norwegian, Czech/Slovak, Croatian/Serbian, the two Portuguese) ...
+constexpr double MinMargin = 2.0;
+// ... and told by this many of the known letter sequences, or by a common word or a letter of its own.
+constexpr std::size_t MinTrigrams = 20;
+constexpr double MinSigns = 2.0;
+// Fewer for Cyrillic, where an unclear text is read in Russian rather than not at all.
+constexpr std::size_t MinCyrillicTrigrams = 8;
+// Fewer letters of a script than this tell nothing.
+constexpr std::size_t MinScriptLetters = 3;
+// How much one common word (or a letter's or pattern's weight) counts against the letter
+// sequences' log-likelihood, in nats.
+constexpr double SignWeight = 8.0;
 
-// The commonest short words of each language, as lower-case UTF-16. A word several languages
-// share counts for each of them, divided among them.
-const std::unordered_map<std::u16string, unsigned>& FunctionWords() {
-    static const std::unordered_map<std::u16string, unsigned> words = [] {
-        std::unordered_map<std::u16string, unsigned> w;
-        const auto add = [&](unsigned language, std::initializer_list<const char16_t*> list) {
-            for (const char16_t* s : list) w[s] |= language;
-        };
-        add(En, {u"the", u"and", u"of", u"to", u"is", u"in", u"that", u"it", u"was", u"for", u"on", u"are", u"with",
-                 u"as", u"his", u"they", u"be", u"at", u"this", u"have", u"from", u"or", u"had", u"by", u"not", u"but",
-                 u"what", u"were", u"we", u"when", u"your", u"can", u"said", u"there", u"an", u"which", u"she", u"do",
-                 u"their", u"if", u"will", u"would", u"has", u"been", u"who", u"its", u"my", u"you", u"he", u"i", u"our",
-                 u"them", u"these", u"than", u"some", u"could", u"about", u"into", u"does", u"did", u"should", u"her",
-                 u"him", u"how", u"why", u"where", u"all", u"there", u"after", u"before", u"very", u"just", u"one", u"more", u"out", u"up", u"any",
-                 u"no", u"so", u"then", u"only", u"also", u"because", u"over", u"under", u"until", u"while", u"am"});
-        add(De, {u"der", u"die", u"das", u"und", u"ist", u"nicht", u"ein", u"eine", u"einen", u"einem", u"einer", u"zu",
-                 u"den", u"dem", u"des", u"mit", u"sich", u"auf", u"f\u00fcr", u"im", u"von", u"auch", u"es", u"werden",
-                 u"wird", u"aus", u"er", u"sie", u"nach", u"bei", u"um", u"noch", u"wie", u"\u00fcber", u"zum", u"zur",
-                 u"oder", u"aber", u"vor", u"sind", u"war", u"hat", u"haben", u"wir", u"ich", u"du", u"ihr", u"kann",
-                 u"nur", u"wenn", u"dass", u"da\u00df", u"schon", u"sehr", u"ihnen", u"wo", u"mein", u"meine", u"sein",
-                 u"seine", u"kein", u"keine", u"dieser", u"diese", u"dieses", u"heute", u"immer", u"hier", u"jetzt",
-                 u"man", u"mich", u"dich", u"uns", u"euch", u"gibt", u"bin", u"bist", u"habe", u"hatte", u"wurde",
-                 u"unter", u"zwischen", u"weil", u"doch", u"mehr", u"viel", u"gut", u"ja", u"nein", u"was", u"wer", u"am", u"seinem", u"ihrem",
-                 u"ihre", u"ihren", u"vom", u"beim", u"ins", u"dann", u"denn", u"also", u"etwas", u"nichts", u"alle",
-                 u"alles", u"so", u"bis", u"ohne", u"gegen", u"durch", u"wieder", u"ganz"});
-        add(Fr, {u"le", u"la", u"les", u"de", u"des", u"du", u"un", u"une", u"et", u"est", u"en", u"que", u"qui",
-                 u"dans", u"pour", u"pas", u"sur", u"au", u"aux", u"ce", u"cette", u"ces", u"il", u"elle", u"ils",
-                 u"elles", u"nous", u"vous", u"je", u"avec", u"ne", u"se", u"sont", u"par", u"mais", u"ou", u"o\u00f9",
-                 u"\u00e9tait", u"\u00e9t\u00e9", u"\u00eatre", u"avoir", u"plus", u"son", u"sa", u"ses", u"leur",
-                 u"leurs", u"tr\u00e8s", u"aussi", u"comme", u"c", u"l", u"d", u"qu", u"j", u"n", u"s", u"on", u"mon",
-                 u"ma", u"mes", u"notre", u"votre", u"tout", u"tous", u"toute", u"avait", u"ont", u"fait", u"peut",
-                 u"sans", u"sous", u"chez", u"entre", u"quand", u"bien", u"encore", u"aujourd", u"oui", u"non", u"y",
-                 u"suis", u"es", u"sommes", u"\u00eates", u"ai", u"as", u"avons", u"avez", u"deux", u"trois", u"cet",
-                 u"toujours", u"jamais", u"rien", u"alors", u"apr\u00e8s", u"avant", u"depuis", u"pendant", u"puis",
-                 u"car", u"donc", u"ici", u"moi", u"toi", u"lui", u"eux", u"a", u"\u00e0", u"quel", u"quelle"});
-        add(Es, {u"el", u"la", u"los", u"las", u"de", u"del", u"y", u"que", u"en", u"un", u"una", u"es", u"por",
-                 u"con", u"para", u"no", u"se", u"lo", u"su", u"sus", u"al", u"como", u"m\u00e1s", u"pero", u"este",
-                 u"esta", u"estos", u"estas", u"son", u"est\u00e1", u"est\u00e1n", u"fue", u"ha", u"han", u"hay",
-                 u"muy", u"tambi\u00e9n", u"yo", u"usted", u"ellos", u"ellas", u"nosotros", u"cuando", u"donde",
-                 u"sobre", u"entre", u"todo", u"todos", u"porque", u"me", u"mi", u"mis", u"tu", u"le", u"les", u"ya",
-                 u"era", u"eran", u"ser", u"estar", u"tiene", u"tienen", u"hace", u"sin", u"hasta", u"desde", u"s\u00ed",
-                 u"ni", u"o", u"nos", u"nuestro", u"nuestra", u"qu\u00e9", u"c\u00f3mo", u"d\u00f3nde", u"cu\u00e1ndo",
-                 u"hoy", u"aqu\u00ed", u"eso", u"esto", u"ese", u"esa", u"bien", u"dos", u"tres", u"estoy", u"soy",
-                 u"nuestros", u"nuestras", u"luego", u"despu\u00e9s", u"antes", u"siempre", u"nunca", u"a", u"si",
-                 u"cual", u"cu\u00e1l", u"mucho", u"mucha", u"poco", u"otro", u"otra", u"sea", u"tan"});
-        add(It, {u"il", u"lo", u"la", u"gli", u"le", u"i", u"di", u"del", u"della", u"dei", u"degli", u"delle", u"e",
-                 u"\u00e8", u"un", u"una", u"uno", u"che", u"in", u"per", u"non", u"con", u"si", u"sono", u"da", u"al",
-                 u"alla", u"allo", u"ai", u"nel", u"nella", u"nei", u"ma", u"anche", u"come", u"pi\u00f9", u"questo",
-                 u"questa", u"questi", u"ha", u"hanno", u"essere", u"molto", u"perch\u00e9", u"io", u"noi", u"voi",
-                 u"loro", u"sul", u"sulla", u"ci", u"mi", u"ti", u"suo", u"sua", u"suoi", u"mio", u"mia", u"tutto",
-                 u"tutti", u"era", u"erano", u"stato", u"stata", u"fa", u"ho", u"hai", u"abbiamo", u"avete", u"se",
-                 u"quando", u"dove", u"cosa", u"oggi", u"qui", u"sempre", u"ancora", u"gi\u00e0", u"s\u00ec", u"o",
-                 u"l", u"dell", u"all", u"nell", u"sull", u"c", u"due", u"tre", u"sei", u"siamo", u"tra", u"fra",
-                 u"dal", u"dalla", u"dallo", u"dai", u"dagli", u"dalle", u"quale", u"quanti", u"finch\u00e9",
-                 u"dopo", u"nostro", u"nostra", u"vostro", u"quel", u"quella", u"prima", u"poi", u"solo", u"mai",
-                 u"invece", u"a", u"sa", u"ora", u"po", u"quindi", u"sempre", u"niente", u"nessuno"});
-        return w;
-    }();
-    return words;
+enum TScript { Latin, Cyrillic, Greek, Hebrew, Arabic, Devanagari, Thai, OtherScript, NoScript, ScriptCount = NoScript };
+
+TScript ScriptOf(char16_t c) {
+    if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z')) return Latin;
+    if (c < 0xC0) return NoScript;
+    if (c <= 0x24F) return c == 0xD7 || c == 0xF7 ? NoScript : Latin;
+    if (c >= 0x370 && c <= 0x3FF) return c >= 0x386 || (c >= 0x370 && c <= 0x377) ? Greek : NoScript;
+    if (c >= 0x400 && c <= 0x52F) return c >= 0x482 && c <= 0x489 ? NoScript : Cyrillic;
+    if (c >= 0x5D0 && c <= 0x5F2) return Hebrew;
+    if ((c >= 0x620 && c <= 0x64A) || (c >= 0x66E && c <= 0x6D3) || (c >= 0x750 && c <= 0x77F) ||
+        (c >= 0xFB50 && c <= 0xFDFF) || (c >= 0xFE70 && c <= 0xFEFC))
+        return Arabic;
+    if (c >= 0x900 && c <= 0x97F) return Devanagari;
+    if (c >= 0xE01 && c <= 0xE5B) return Thai;
+    if (c >= 0x1E00 && c <= 0x1EFF) return Latin;
+    if (c >= 0x1F00 && c <= 0x1FFF) return Greek;
+    if ((c >= 0x530 && c <= 0x58F) || (c >= 0x980 && c <= 0xDFF) || (c >= 0xE80 && c <= 0x10FF) ||
+        (c >= 0x1100 && c <= 0x11FF) || (c >= 0x3040 && c <= 0x9FFF) || (c >= 0xAC00 && c <= 0xD7AF) ||
+        (c >= 0xF900 && c <= 0xFAFF))
+        return OtherScript;
+    return NoScript;
 }
 
+// The language a script alone tells, where one voice reads it.
+TLanguage LanguageOfScript(TScript script) { return script == Greek ? TLanguage::Greek : TLanguage::Unknown; }
 
-void AddWord(unsigned languages, double weight, TScores& scores) {
-    int count = 0;
-    for (std::size_t i = 0; i < Languages; ++i) count += (languages >> i) & 1;
-    for (std::size_t i = 0; i < Languages; ++i)
-        if ((languages >> i) & 1) scores[i] += weight / count;
+char16_t Lower(char16_t c) {
+    if (c >= 'A' && c <= 'Z') return static_cast<char16_t>(c + 32);
+    if (c < 0xC0) return c;
+    if (c <= 0xDE) return c == 0xD7 ? c : static_cast<char16_t>(c + 32);
+    if (c == 0x130) return u'i';  // Turkish capital dotted I
+    if (c == 0x178) return 0xFF;
+    // Latin Extended-A: capital and small letters alternate, the capital first in each pair
+    // (the other way round between U+0139 and U+0148 and from U+0179).
+    if ((c >= 0x100 && c <= 0x137) || (c >= 0x14A && c <= 0x177) || (c >= 0x218 && c <= 0x21B))
+        return c % 2 == 0 ? static_cast<char16_t>(c + 1) : c;
+    if ((c >= 0x139 && c <= 0x148) || (c >= 0x179 && c <= 0x17E)) return c % 2 == 1 ? static_cast<char16_t>(c + 1) : c;
+    if (c >= 0x410 && c <= 0x42F) return static_cast<char16_t>(c + 0x20);
+    if (c >= 0x400 && c <= 0x40F) return static_cast<char16_t>(c + 0x50);
+    if (c >= 0x490 && c <= 0x4BF) return c % 2 == 0 ? static_cast<char16_t>(c + 1) : c;
+    return c;
 }
 
-// Accented letters and signs that mark a language, with their weight.
+// A piece of evidence shared by several languages counts for each family it belongs to, divided
+// among those families: a word that only Danish and Norwegian write is as good a sign of either
+// as a word only Swedish writes is of Swedish.
+void Add(TMask profiles, double weight, TScores& scores) {
+    const double share = weight / FamilyCount(profiles);
+    for (; profiles != 0; profiles &= profiles - 1) scores[std::countr_zero(profiles)] += share;
+}
+
 void AddLetter(char16_t c, TScores& scores) {
-    switch (c) {
-        case u'\u00df': case u'\u00e4': case u'\u00f6': AddWord(De, 1.5, scores); break;
-        case u'\u00fc': AddWord(De, 1.0, scores); break;
-        case u'\u00f1': case u'\u00bf': case u'\u00a1': AddWord(Es, 1.5, scores); break;
-        case u'\u00e1': case u'\u00ed': case u'\u00fa': case u'\u00f3': AddWord(Es, 0.8, scores); break;
-        case u'\u00e7': case u'\u00ea': case u'\u00e2': case u'\u00ee': case u'\u00f4': case u'\u00fb':
-        case u'\u0153': case u'\u00eb': case u'\u00ef': AddWord(Fr, 1.0, scores); break;
-        case u'\u00e9': AddWord(Fr, 0.5, scores); break;
-        case u'\u00e8': case u'\u00e0': AddWord(Fr | It, 0.6, scores); break;
-        case u'\u00ec': case u'\u00f2': AddWord(It, 1.0, scores); break;
-        case u'\u00f9': AddWord(It, 0.6, scores); break;
-        default: break;
+    const auto letters = Letters();
+    const auto found = std::lower_bound(letters.begin(), letters.end(), c,
+                                        [](const TLetter& l, char16_t x) { return l.Letter < x; });
+    if (found != letters.end() && found->Letter == c) Add(found->Profiles, found->Weight, scores);
+}
+
+bool Matches(const TPattern& p, std::u16string_view word) {
+    if (word.size() <= p.Text.size() && p.Where != TWhere::Anywhere) return false;
+    switch (p.Where) {
+        case TWhere::End: return word.ends_with(p.Text);
+        case TWhere::Start: return word.starts_with(p.Text);
+        default: return word.find(p.Text) != std::u16string_view::npos;
     }
 }
 
-// Letter patterns inside words.
-void AddPatterns(const std::u16string& w, TScores& scores) {
-    const auto has = [&](std::u16string_view p) { return w.find(p) != std::u16string::npos; };
-    const auto ends = [&](std::u16string_view p) { return w.size() > p.size() && w.compare(w.size() - p.size(), p.size(), p) == 0; };
-    if (has(u"th") || has(u"wh") || has(u"w") || has(u"ght") || ends(u"ing") || ends(u"ly") || ends(u"ed"))
-        AddWord(En, 0.4, scores);
-    if (has(u"sch") || ends(u"ung") || ends(u"chen") || has(u"ei") || has(u"tz") || has(u"w") || ends(u"en"))
-        AddWord(De, 0.3, scores);
-    if (has(u"eau") || ends(u"eux") || ends(u"ent") || has(u"oi") || ends(u"ez") || ends(u"ait") || has(u"qu"))
-        AddWord(Fr, 0.3, scores);
-    if (ends(u"ci\u00f3n") || has(u"ll") || ends(u"dad") || ends(u"os") || ends(u"as") || ends(u"ado") || ends(u"ar"))
-        AddWord(Es, 0.3, scores);
-    if (has(u"zz") || has(u"gli") || ends(u"zione") || has(u"cch") || ends(u"etto") || has(u"tt"))
-        AddWord(It, 0.3, scores);
-    // Italian words end in vowels, nearly all of them.
-    if (w.size() >= 4 && (ends(u"o") || ends(u"i") || ends(u"a") || ends(u"e"))) AddWord(It, 0.2, scores);
+bool IsVowel(char16_t c) { return std::u16string_view(u"aeiou").find(c) != std::u16string_view::npos; }
+
+bool IsFormOfEstar(std::u16string_view w) {
+    for (const std::u16string_view f : {u"estou", u"está", u"estás", u"estamos", u"estão", u"estava", u"estavas",
+                                        u"estavam", u"estive", u"esteve", u"estiveram", u"estar", u"estiver",
+                                        u"continua", u"continuo", u"continuam", u"anda", u"andam", u"ando"})
+        if (w == f) return true;
+    return false;
 }
 
-bool IsLetter(char16_t c) {
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= 0xC0 && c <= 0x24F && c != 0xD7 && c != 0xF7);
+bool IsFormOfTer(std::u16string_view w) {
+    for (const std::u16string_view f : {u"tem", u"têm", u"tenho", u"temos", u"tens", u"tinha", u"tinham", u"tive", u"teve"})
+        if (w == f) return true;
+    return false;
 }
 
-char16_t Lower(char16_t c) {
-    if ((c >= 'A' && c <= 'Z') || (c >= 0xC0 && c <= 0xDE && c != 0xD7)) return static_cast<char16_t>(c + 32);
-    if (c == 0x152) return 0x153;
-    return c;
+bool IsClitic(std::u16string_view w) {
+    for (const std::u16string_view f : {u"me", u"te", u"lhe", u"lhes", u"nos", u"vos", u"o", u"a", u"os", u"as", u"lo", u"la",
+                                        u"los", u"las"})
+        if (w == f) return true;
+    return false;
 }
+
+// What tells Brazil's Portuguese from Portugal's beyond single words: "estou fazendo" against
+// "estou a fazer", "tem de", "até ao", a pronoun after its verb ("disse-me"), the accent before
+// m or n ("gênero", "Antônio" against "género", "António"). Counted apart, to choose between the
+// two only.
+class TPortugueseCues {
+public:
+    // `afterHyphen`: the word was joined to the one before it by a hyphen.
+    void Word(const std::u16string& word, bool afterHyphen) {
+        if (IsFormOfTer(FPrevious) && word == u"de") FPortugal += 1;
+        if (FPrevious == u"até" && (word == u"ao" || word == u"à" || word == u"aos" || word == u"às")) FPortugal += 1;
+        if (afterHyphen && IsClitic(word)) FPortugal += 0.6;
+        if (IsFormOfEstar(FPrevious) && word.ends_with(u"ndo")) FBrazil += 2;
+        if (IsFormOfEstar(FBeforePrevious) && FPrevious == u"a" &&
+            (word.ends_with(u"ar") || word.ends_with(u"er") || word.ends_with(u"ir")))
+            FPortugal += 2;
+        for (std::size_t i = 0; i + 2 < word.size(); ++i) {
+            if ((word[i + 1] != u'm' && word[i + 1] != u'n') || !IsVowel(word[i + 2])) continue;
+            if (word[i] == u'é' || word[i] == u'ó') FPortugal += 1;
+            if (word[i] == u'ê' || word[i] == u'ô') FBrazil += 1;
+        }
+        std::swap(FBeforePrevious, FPrevious);
+        FPrevious = word;
+    }
+    double Brazil() const { return FBrazil; }
+    double Portugal() const { return FPortugal; }
+
+private:
+    std::u16string FPrevious, FBeforePrevious;
+    double FBrazil = 0, FPortugal = 0;
+};
+
+// Each language's likelihood of the word's letter sequences, as costs (lower is likelier).
+void AddTrigrams(const std::u16string& word, TScores& costs, std::size_t& found) {
+    const auto table = Trigrams();
+    const auto at = [&](std::size_t i) { return i == 0 || i > word.size() ? u' ' : word[i - 1]; };
+    for (std::size_t i = 0; i < word.size(); ++i) {
+        const std::uint64_t key = TrigramKey(at(i), at(i + 1), at(i + 2));
+        const auto t = std::lower_bound(table.begin(), table.end(), key,
+                                        [](const TTrigram& x, std::uint64_t k) { return x.Key < k; });
+        if (t == table.end() || t->Key != key) continue;
+        ++found;
+        for (unsigned p = 0; p < ProfileCount; ++p) costs[p] += t->Cost[p];
+    }
+}
+
+void AddWord(const std::u16string& word, TScores& scores) {
+    const auto& words = Words();
+    if (const auto found = words.find(word); found != words.end()) Add(found->second, 1.0, scores);
+    for (const TPattern& p : Patterns())
+        if (Matches(p, word)) Add(p.Profiles, p.Weight, scores);
+}
+
+// `scores`: all the evidence; `signs`: the words, letters and patterns alone, which tell the
+// languages of a family apart where their letter sequences are too alike to.
+TLanguage Choose(const TScores& scores, const TScores& signs, std::size_t trigrams, std::size_t minTrigrams,
+                 TMask candidates, const TPortugueseCues& portuguese) {
+    unsigned best = ProfileCount;
+    for (unsigned p = 0; p < ProfileCount; ++p)
+        if ((candidates & Bit(TProfile(p))) && (best == ProfileCount || scores[p] > scores[best])) best = p;
+    if (best == ProfileCount) return TLanguage::Unknown;
+    const TMask family = FamilyOf(TProfile(best));
+    double rival = -1e300;
+    for (unsigned p = 0; p < ProfileCount; ++p)
+        if ((candidates & Bit(TProfile(p))) && !(family & Bit(TProfile(p)))) rival = std::max(rival, scores[p]);
+    if (scores[best] - rival < MinMargin || (trigrams < minTrigrams && signs[best] < MinSigns)) return TLanguage::Unknown;
+    if (family == (Bit(PtBr) | Bit(PtPt))) {
+        const double brazil = signs[PtBr] + portuguese.Brazil(), portugal = signs[PtPt] + portuguese.Portugal();
+        return portugal > brazil ? TLanguage::PortuguesePortugal : TLanguage::PortugueseBrazil;
+    }
+    if (family == (Bit(Hr) | Bit(Sr))) {
+        // Their letter sequences differ less than their words (ekavian "mesto", ijekavian "mjesto").
+        unsigned chosen = best;
+        for (unsigned p = 0; p < ProfileCount; ++p)
+            if ((family & Bit(TProfile(p))) &&
+                (signs[p] > signs[chosen] || (signs[p] == signs[chosen] && scores[p] > scores[chosen])))
+                chosen = p;
+        return LanguageOf(TProfile(chosen));
+    }
+    return LanguageOf(TProfile(best));
+}
+
+constexpr TMask CyrillicProfiles = Bit(Ru) | Bit(Uk) | Bit(Bg) | Bit(Sr);
+constexpr TMask LatinProfiles = ((TMask{1} << ProfileCount) - 1) & ~(Bit(Ru) | Bit(Uk) | Bit(Bg));
 
 }  // namespace
 
 TLanguage GuessLanguage(std::u16string_view text) {
     text = text.substr(0, LanguageGuessChars);
-    TScores scores{};
-    const auto& words = FunctionWords();
+    TScores scores{}, costs{};
+    std::size_t trigrams = 0;
+    std::array<std::size_t, ScriptCount> letters{};
+    TPortugueseCues portuguese;
     std::u16string word;
+    bool afterHyphen = false;
     for (std::size_t i = 0; i <= text.size(); ++i) {
         const char16_t c = i < text.size() ? text[i] : u' ';
-        if (IsLetter(c)) {
-            word += Lower(c);
-            AddLetter(Lower(c), scores);
+        const TScript script = ScriptOf(c);
+        if (script != NoScript) ++letters[script];
+        if (script == Latin || script == Cyrillic) {
+            const char16_t lower = Lower(c);
+            word += lower;
+            if (lower >= 0xC0) AddLetter(lower, scores);
             continue;
         }
-        if (c == u'\u00bf' || c == u'\u00a1') AddLetter(c, scores);
+        if (c == u'\u00bf' || c == u'\u00a1') Add(Bit(Es), 1.5, scores);  // ¿ ¡
+        // Catalan's "l·l" is one word.
+        if (c == u'\u00b7' && !word.empty() && i + 1 < text.size() && ScriptOf(text[i + 1]) == Latin) {
+            word += c;
+            continue;
+        }
         if (word.empty()) continue;
-        if (const auto found = words.find(word); found != words.end()) AddWord(found->second, 1.0, scores);
-        AddPatterns(word, scores);
+        AddWord(word, scores);
+        AddTrigrams(word, costs, trigrams);
+        portuguese.Word(word, afterHyphen);
+        afterHyphen = c == u'-';
         word.clear();
     }
-    std::size_t best = 0, second = 1;
-    if (scores[second] > scores[best]) std::swap(best, second);
-    for (std::size_t i = 2; i < Languages; ++i) {
-        if (scores[i] > scores[best]) {
-            second = best;
-            best = i;
-        } else if (scores[i] > scores[second]) {
-            second = i;
+    const TScores signs = scores;
+    for (unsigned p = 0; p < ProfileCount; ++p) scores[p] = SignWeight * signs[p] - costs[p] / 16.0;
+    const auto most = std::max_element(letters.begin(), letters.end());
+    if (*most < MinScriptLetters) return TLanguage::Unknown;
+    switch (const auto script = static_cast<TScript>(most - letters.begin())) {
+        case Latin: return Choose(scores, signs, trigrams, MinTrigrams, LatinProfiles, portuguese);
+        case Cyrillic: {
+            // Every Cyrillic text here is read by one of these voices, even a short one: the
+            // commonest when its letters and words do not tell which.
+            const TLanguage language = Choose(scores, signs, trigrams, MinCyrillicTrigrams, CyrillicProfiles, portuguese);
+            return language == TLanguage::Unknown ? TLanguage::Russian : language;
         }
+        default: return LanguageOfScript(script);
     }
-    if (scores[best] < MinScore || scores[best] < MinLead * scores[second]) return TLanguage::Unknown;
-    return static_cast<TLanguage>(best + 1);
 }

@@ -1,5 +1,6 @@
-// Tells which of the five languages the engine speaks a text is written in, from its function
-// words, a few letter patterns and the accented letters of the Western code page.
+// Tells which language a text is written in, of the languages the engine has voices for: the
+// script alone where it is one language's (Greek), else the commonest words of each language,
+// the letters that mark it and a few letter patterns (engine/LanguageProfiles.*).
 // Pure C++: built natively too.
 #pragma once
 #include <cstddef>
@@ -19,6 +20,7 @@ inline constexpr std::size_t LanguageCount = static_cast<std::size_t>(TLanguage:
 // over just that much.
 inline constexpr std::size_t LanguageGuessChars = 2000;
 
-// Unknown when the text is too short or too unclear to tell. Only the first LanguageGuessChars
-// characters are looked at.
+// Unknown when the text is too short or too unclear to tell, or in a script no voice reads
+// (Hebrew, Arabic, Devanagari, Thai, Chinese ...). Only the first LanguageGuessChars characters
+// are looked at. Portuguese is Brazilian unless the text shows it is European.
 TLanguage GuessLanguage(std::u16string_view text);

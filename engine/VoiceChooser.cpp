@@ -2,6 +2,7 @@
 
 #include "EspeakVoice.h"
 #include "FliteVoice.h"
+#include "InterfaceLanguage.h"
 #include "PicoVoice.h"
 
 #include <windows.h>
@@ -49,45 +50,7 @@ const char* EspeakVoiceName(TLanguage language) {
 
 }  // namespace
 
-TLanguage TVoiceChooser::UserInterfaceLanguage() {
-    const LANGID id = GetUserDefaultUILanguage();
-    switch (PRIMARYLANGID(id)) {
-        case LANG_GERMAN: return TLanguage::German;
-        case LANG_FRENCH: return TLanguage::French;
-        case LANG_SPANISH: return TLanguage::Spanish;
-        case LANG_ITALIAN: return TLanguage::Italian;
-        case LANG_POLISH: return TLanguage::Polish;
-        case LANG_PORTUGUESE:
-            return SUBLANGID(id) == SUBLANG_PORTUGUESE_BRAZILIAN ? TLanguage::PortugueseBrazil : TLanguage::PortuguesePortugal;
-        case LANG_DUTCH: return TLanguage::Dutch;
-        case LANG_RUSSIAN: return TLanguage::Russian;
-        case LANG_UKRAINIAN: return TLanguage::Ukrainian;
-        case LANG_CZECH: return TLanguage::Czech;
-        case LANG_SLOVAK: return TLanguage::Slovak;
-        case LANG_SWEDISH: return TLanguage::Swedish;
-        case LANG_DANISH: return TLanguage::Danish;
-        case LANG_NORWEGIAN: return TLanguage::Norwegian;
-        case LANG_FINNISH: return TLanguage::Finnish;
-        case LANG_TURKISH: return TLanguage::Turkish;
-        case LANG_GREEK: return TLanguage::Greek;
-        case LANG_HUNGARIAN: return TLanguage::Hungarian;
-        case LANG_ROMANIAN: return TLanguage::Romanian;
-        case LANG_BULGARIAN: return TLanguage::Bulgarian;
-        case LANG_CATALAN: return TLanguage::Catalan;
-        case LANG_CROATIAN:  // also Serbian's and Bosnian's primary id
-            switch (SUBLANGID(id)) {
-                case SUBLANG_SERBIAN_LATIN:
-                case SUBLANG_SERBIAN_CYRILLIC:
-                case SUBLANG_SERBIAN_SERBIA_LATIN:
-                case SUBLANG_SERBIAN_SERBIA_CYRILLIC:
-                case SUBLANG_SERBIAN_MONTENEGRO_LATIN:
-                case SUBLANG_SERBIAN_MONTENEGRO_CYRILLIC:
-                    return TLanguage::Serbian;
-                default: return TLanguage::Croatian;
-            }
-        default: return TLanguage::English;
-    }
-}
+TLanguage TVoiceChooser::UserInterfaceLanguage() { return LanguageOfLangId(GetUserDefaultUILanguage()); }
 
 TVoiceChooser::TVoiceChooser(std::filesystem::path languageFolder, TLanguage interfaceLanguage)
     : FDefault(TFliteVoice::Instance()), FFolder(std::move(languageFolder)), FInterfaceLanguage(interfaceLanguage) {}

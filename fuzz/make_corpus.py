@@ -49,6 +49,17 @@ seeds.update({
     "italian": utf16("I bambini hanno giocato in giardino finch\u00e9 non \u00e8 diventato buio. "
                      "Perch\u00e9? Il 3 maggio, alle 18.45, citt\u00e0 e universit\u00e0."),
 })
+# The languages the guess tells besides Pico's: their letters, scripts and word forms.
+seeds.update({
+    "languages": utf16("Dzi\u0119kuj\u0119 bardzo! \u0158ekl mi, \u017ee se ozve. \u010eakujem pekne. "
+                       "Eu estou a fazer o jantar; ele disse-me que o ac\u00e1d\u00e9mico Ant\u00f3nio veio. "
+                       "Va ser la millor pel\u00b7l\u00edcula. \u0130zmir'de do\u011fdu. Sz\u00e9p \u0151sz. "
+                       "Ora\u0219ul \u021bine. Hvala lijepo, mjesto i mesto.\r\n\r\n"
+                       "\u041f\u0440\u0438\u0432\u0456\u0442! \u0404 \u0407 \u0490. \u0402\u043e\u0440\u0452\u0435 "
+                       "\u0458\u0435 \u0434\u043e\u0448\u0430\u043e. \u042d\u0442\u043e \u044a\u0433\u044a\u043b. "
+                       "\u0395\u03c5\u03c7\u03b1\u03c1\u03b9\u03c3\u03c4\u03ce \u1f00\u03c1\u03c7\u03ae. "
+                       "\u00c5 \u00c6 \u00d8 \u00e6\u00f8\u00e5 \u1ea0\u1ec7t"),
+})
 pico_forced = {"symbols": 0x80, "numbers": 0xa0, "surrogates": 0xc0, "controls": 0xe0, "long_words": 0x80}
 
 to_audio = {"prose", "numbers", "accents", "surrogates"}
