@@ -1,9 +1,10 @@
 # Shared environment of the scripts: where caches, builds and the Wine prefix live.
 # Sourced, not run.
 #
-# The product is a 32-bit (i686) program. The kernels of our Linux machines cannot execute
-# 32-bit code, so Wine here runs only 64-bit Windows programs: the same sources are also
-# built for x86_64, and that build is the one run and tested under Wine.
+# The product is a 32-bit (i686) program; the same sources are also built for x86_64 (its
+# twin). Both run under Wine: in a 64-bit prefix (WINEARCH=win64, the default; 32-bit programs
+# run there as under WoW64 on 64-bit Windows) or in a 32-bit one (WINEARCH=win32, as on 32-bit
+# Windows). A machine that cannot run 32-bit code runs the twin alone.
 
 # A command that fails under `set -e` names itself, with its file and line: no script that
 # sources this one ends without saying why.
@@ -23,8 +24,14 @@ if [ -n "${WINEPREFIX:-}" ] && [ -z "${LIRRATO_RUN_DIR:-}" ]; then
   export LIRRATO_PREFIX_GIVEN=1
 fi
 export WINEPREFIX="${WINEPREFIX:-$LIRRATO_CACHE/wineprefix}"
-export WINEARCH=win64
-export WINELOADER=/usr/lib/wine/wine64
+export WINEARCH="${WINEARCH:-win64}"
+# The 64-bit loader starts 32-bit programs in a 64-bit prefix too; a 32-bit prefix has only
+# the 32-bit one.
+if [ "$WINEARCH" = win32 ]; then
+  export WINELOADER=/usr/lib/wine/wine
+else
+  export WINELOADER=/usr/lib/wine/wine64
+fi
 export WINEDEBUG="${WINEDEBUG:--all}"
 # No prompts for the .NET and HTML runtimes, which the program does not use.
 export WINEDLLOVERRIDES="${WINEDLLOVERRIDES:-mscoree,mshtml=}"

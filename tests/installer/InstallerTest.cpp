@@ -1,4 +1,4 @@
-// The x86-64 installer under Wine, silently, in a Wine prefix of its own (in-own-prefix):
+// The installer of the test's own architecture under Wine, silently, in the test's prefix:
 // what an all-users install writes and that the installed program speaks; upgrade; refusal
 // while the program runs; uninstall; a current-user install. Wine looks COM classes up only
 // machine-wide, so only the all-users install is started as a program.
@@ -35,7 +35,7 @@ const std::wstring UninstallKey = L"Software\\Microsoft\\Windows\\CurrentVersion
 #define LIRRATO_XSTR(x) LIRRATO_STR(x)
 const std::string Version = LIRRATO_XSTR(LIRRATO_VERSION_MAJOR) "." LIRRATO_XSTR(LIRRATO_VERSION_MINOR) "." LIRRATO_XSTR(
     LIRRATO_VERSION_RELEASE);
-const std::string SetupExe = WindowsPath(LIRRATO_DIST "/Lirrato-" + Version + "-x64-setup.exe");
+const std::string SetupExe = WindowsPath(LIRRATO_DIST "/Lirrato-" + Version + "-" LIRRATO_SETUP_SUFFIX);
 const fs::path Staged = fs::path(WindowsPath(LIRRATO_STAGE));
 
 std::wstring Wide(const std::string& text) { return std::wstring(text.begin(), text.end()); }

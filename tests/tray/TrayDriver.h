@@ -6,6 +6,7 @@
 #include <commctrl.h>
 
 #include <algorithm>
+#include <cstddef>
 #include <atomic>
 #include <optional>
 #include <string>
@@ -73,35 +74,71 @@ inline bool TrayIconExists(HWND icon) {
     return std::find(icons.begin(), icons.end(), icon) != icons.end();
 }
 
+// A tooltip tool as a 64-bit process lays it out (TTTOOLINFOW there): what a 32-bit test
+// must write into a 64-bit notification area, as on 64-bit Windows.
+struct TToolInfo64 {
+    UINT cbSize;
+    UINT uFlags;
+    UINT64 hwnd;
+    UINT64 uId;
+    RECT rect;
+    UINT64 hinst;
+    UINT64 lpszText;
+    UINT64 lParam;
+    UINT64 lpReserved;
+};
+static_assert(sizeof(TToolInfo64) == 72 && offsetof(TToolInfo64, lpszText) == 48);
+
+inline void SetRemoteText(TTTOOLINFOW& info, char* address) { info.lpszText = reinterpret_cast<LPWSTR>(address); }
+inline void SetRemoteText(TToolInfo64& info, char* address) { info.lpszText = reinterpret_cast<UINT_PTR>(address); }
+// Window handles have 32 significant bits in processes of either width.
+inline UINT32 HandleBits(HWND window) { return static_cast<UINT32>(reinterpret_cast<UINT_PTR>(window)); }
+inline UINT32 HandleBits(UINT64 window) { return static_cast<UINT32>(window); }
+
+// The text of the tooltip's tool number `index` when that tool is the icon window's, read in
+// the tooltip's process through `remote` (room for a TInfo and the text).
+template <typename TInfo>
+std::optional<std::wstring> RemoteToolText(HANDLE process, HWND tooltip, LRESULT index, char* remote, HWND icon) {
+    wchar_t text[512] = {};
+    TInfo info{};
+    info.cbSize = sizeof info;
+    SetRemoteText(info, remote + sizeof info);
+    const wchar_t empty = 0;
+    WriteProcessMemory(process, remote, &info, sizeof info, nullptr);
+    WriteProcessMemory(process, remote + sizeof info, &empty, sizeof empty, nullptr);
+    if (!SendMessageW(tooltip, TTM_ENUMTOOLSW, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(remote)))
+        return std::nullopt;
+    ReadProcessMemory(process, remote, &info, sizeof info, nullptr);
+    if (HandleBits(info.hwnd) != HandleBits(icon)) return std::nullopt;
+    ReadProcessMemory(process, remote + sizeof info, text, sizeof text - sizeof(wchar_t), nullptr);
+    return std::wstring(text);
+}
+
+// Whether `process` is 64-bit while this one is 32-bit (WoW64).
+inline bool WiderThanThisProcess(HANDLE process) {
+    BOOL thisUnderWow64 = FALSE, otherUnderWow64 = FALSE;
+    return IsWow64Process(GetCurrentProcess(), &thisUnderWow64) && thisUnderWow64 &&
+           IsWow64Process(process, &otherUnderWow64) && !otherUnderWow64;
+}
+
 // The tooltip text the notification area holds for an icon window; none when it has no
 // tooltip tool for it. The tooltip lives in the tray's process, so the query and its answer
-// go through memory allocated there.
+// go through memory allocated there, laid out as that process lays it out.
 inline std::optional<std::wstring> TrayTipText(HWND icon) {
     DWORD processId = 0;
     GetWindowThreadProcessId(icon, &processId);
-    HANDLE process = OpenProcess(PROCESS_VM_OPERATION | PROCESS_VM_READ | PROCESS_VM_WRITE, FALSE, processId);
+    HANDLE process = OpenProcess(PROCESS_VM_OPERATION | PROCESS_VM_READ | PROCESS_VM_WRITE | PROCESS_QUERY_LIMITED_INFORMATION,
+                                 FALSE, processId);
     if (!process) return std::nullopt;
-    wchar_t text[512] = {};
-    TTTOOLINFOW info{};
+    const bool wider = WiderThanThisProcess(process);
     auto* remote = static_cast<char*>(
-        VirtualAllocEx(process, nullptr, sizeof info + sizeof text, MEM_COMMIT | MEM_RESERVE, PAGE_READWRITE));
+        VirtualAllocEx(process, nullptr, sizeof(TToolInfo64) + 512 * sizeof(wchar_t), MEM_COMMIT | MEM_RESERVE, PAGE_READWRITE));
     std::optional<std::wstring> found;
     for (HWND tooltip : FindWindows("tooltips_class32", processId)) {
         const auto count = SendMessageW(tooltip, TTM_GETTOOLCOUNT, 0, 0);
-        for (LRESULT i = 0; remote && i < count && !found; ++i) {
-            info = {};
-            info.cbSize = sizeof info;
-            info.lpszText = reinterpret_cast<LPWSTR>(remote + sizeof info);
-            const wchar_t empty = 0;
-            WriteProcessMemory(process, remote, &info, sizeof info, nullptr);
-            WriteProcessMemory(process, remote + sizeof info, &empty, sizeof empty, nullptr);
-            if (!SendMessageW(tooltip, TTM_ENUMTOOLSW, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(remote)))
-                continue;
-            ReadProcessMemory(process, remote, &info, sizeof info, nullptr);
-            if (info.hwnd != icon) continue;
-            ReadProcessMemory(process, remote + sizeof info, text, sizeof text - sizeof(wchar_t), nullptr);
-            found = std::wstring(text);
-        }
+        for (LRESULT i = 0; remote && i < count && !found; ++i)
+            found = wider ? RemoteToolText<TToolInfo64>(process, tooltip, i, remote, icon)
+                          : RemoteToolText<TTTOOLINFOW>(process, tooltip, i, remote, icon);
     }
     if (remote) VirtualFreeEx(process, remote, 0, MEM_RELEASE);
     CloseHandle(process);
