@@ -118,12 +118,14 @@ def median_spread(v):
         q(0.5), q(0.1), q(0.9), v[0], v[-1], len(v))
 
 
-ours = {}
+# Our figures per build: "RESULT build:key value".
+ours_by_build = {}
 with open(results_path) as f:
     for line in f:
         parts = line.split()
         if len(parts) == 3 and parts[0] == "RESULT":
-            ours[parts[1]] = float(parts[2])
+            build, _, key = parts[1].rpartition(":")
+            ours_by_build.setdefault(build, {})[key] = float(parts[2])
 
 # flite plays through ALSA: point its default device at the same PulseAudio.
 alsa_home = tempfile.mkdtemp(prefix="lirrato-alsa.")
@@ -160,35 +162,36 @@ for name, play, to_stdout, env in natives:
     print("  %-12s                        own leading silence %s" % ("", median_spread([f[2] for f in figures])))
 rec.stop()
 
-print("Ratios and targets (medians):")
-targets = [("speak", "SpeakText -> first audible, device open", 45),
-           ("speak_cold", "SpeakText -> first audible, device given back", 60),
-           ("clipboard", "clipboard change -> first audible, device open", 80),
-           ("clipboard_cold", "clipboard change -> first audible, device given back", 80),
-           ("stop", "StopSpeech -> last audible", 20), ("pause", "PauseAudio -> last audible", 20)]
-for key, what, limit in targets:
-    if key in ours:
-        print("  %-52s %7.1f ms  target <= %d ms: %s" % (what, ours[key], limit, "met" if ours[key] <= limit else "MISSED"))
-    else:
-        print("  %-52s not measured" % what)
-if "clipboard" in ours and "speak" in ours:
-    extra = ours["clipboard"] - ours["speak"]
-    print("  %-52s %7.1f ms  target <= 10 ms: %s" % ("clipboard change beyond SpeakText, device open", extra,
-                                                       "met" if extra <= 10 else "MISSED"))
-for key, what in [("million_prose", "1,000,000 chars of prose"), ("million_bare", "1,000,000 chars, no punctuation")]:
-    for part, name in [("heard", "first audible"), ("return", "SpeakText returns")]:
-        k = "%s_%s" % (key, part)
-        if k in ours and ours.get("sentence_" + part):
-            ratio = ours[k] / ours["sentence_" + part]
-            print("  %-52s %7.2f x the sentence's  target <= 1.2: %s" % ("%s, %s" % (what, name), ratio,
-                                                                         "met" if ratio <= 1.2 else "MISSED"))
-# A native program starts a process and opens its device each time: the fair match is our
-# figure with the device given back.
-for name, ms in heard.items():
-    for key, what in [("speak", "SpeakText, device open"), ("speak_cold", "SpeakText, device given back"),
-                      ("clipboard", "clipboard change, device open"),
-                      ("clipboard_cold", "clipboard change, device given back")]:
+for build, ours in ours_by_build.items():
+    print("Ratios and targets (medians), the %s build:" % build)
+    targets = [("speak", "SpeakText -> first audible, device open", 45),
+               ("speak_cold", "SpeakText -> first audible, device given back", 60),
+               ("clipboard", "clipboard change -> first audible, device open", 80),
+               ("clipboard_cold", "clipboard change -> first audible, device given back", 80),
+               ("stop", "StopSpeech -> last audible", 20), ("pause", "PauseAudio -> last audible", 20)]
+    for key, what, limit in targets:
         if key in ours:
-            ratio = ours[key] / ms
-            note = "  target <= 1.0: %s" % ("met" if ratio <= 1.0 else "MISSED") if name == "espeak-ng" and key == "speak" else ""
-            print("  %s / native %s (first audible): %.2f%s" % (what, name, ratio, note))
+            print("  %-52s %7.1f ms  target <= %d ms: %s" % (what, ours[key], limit, "met" if ours[key] <= limit else "MISSED"))
+        else:
+            print("  %-52s not measured" % what)
+    if "clipboard" in ours and "speak" in ours:
+        extra = ours["clipboard"] - ours["speak"]
+        print("  %-52s %7.1f ms  target <= 10 ms: %s" % ("clipboard change beyond SpeakText, device open", extra,
+                                                           "met" if extra <= 10 else "MISSED"))
+    for key, what in [("million_prose", "1,000,000 chars of prose"), ("million_bare", "1,000,000 chars, no punctuation")]:
+        for part, name in [("heard", "first audible"), ("return", "SpeakText returns")]:
+            k = "%s_%s" % (key, part)
+            if k in ours and ours.get("sentence_" + part):
+                ratio = ours[k] / ours["sentence_" + part]
+                print("  %-52s %7.2f x the sentence's  target <= 1.2: %s" % ("%s, %s" % (what, name), ratio,
+                                                                             "met" if ratio <= 1.2 else "MISSED"))
+    # A native program starts a process and opens its device each time: the fair match is our
+    # figure with the device given back.
+    for name, ms in heard.items():
+        for key, what in [("speak", "SpeakText, device open"), ("speak_cold", "SpeakText, device given back"),
+                          ("clipboard", "clipboard change, device open"),
+                          ("clipboard_cold", "clipboard change, device given back")]:
+            if key in ours:
+                ratio = ours[key] / ms
+                note = "  target <= 1.0: %s" % ("met" if ratio <= 1.0 else "MISSED") if name == "espeak-ng" and key == "speak" else ""
+                print("  %s / native %s (first audible): %.2f%s" % (what, name, ratio, note))

@@ -18,7 +18,9 @@
 #include <set>
 #include <string>
 
+#include "../program/HeardGreeting.h"
 #include "../program/MonitorRecorder.h"
+#include "HeardAgainstWritten.h"
 #include "../program/ProgramProcess.h"
 #include "Registry.h"
 
@@ -117,6 +119,12 @@ std::string FileVersion(const fs::path& file) {
         return "";
     return std::to_string(HIWORD(info->dwFileVersionMS)) + "." + std::to_string(LOWORD(info->dwFileVersionMS)) + "." +
            std::to_string(HIWORD(info->dwFileVersionLS)) + "." + std::to_string(LOWORD(info->dwFileVersionLS));
+}
+
+// A 32-bit process on 64-bit Windows.
+bool UnderWow64() {
+    BOOL wow64 = FALSE;
+    return IsWow64Process(GetCurrentProcess(), &wow64) && wow64;
 }
 
 bool SameFile(const fs::path& a, const fs::path& b) {
@@ -277,6 +285,12 @@ TEST_F(InstallerTest, AllUsersInstallWritesItsPlacesAndTheInstalledProgramSpeaks
     EXPECT_EQ(registry_test::ReadString(HKEY_LOCAL_MACHINE, ClassKey() + L"\\InprocServer32", nullptr),
               (folder / "LirratoSpeech.dll").wstring());
     EXPECT_FALSE(registry_test::KeyExists(HKEY_CURRENT_USER, ClassKey()));
+    if (UnderWow64()) {
+        // The 32-bit product on 64-bit Windows: the 32-bit programs folder and registry view.
+        EXPECT_NE(folder.wstring().find(L"\\Program Files (x86)\\"), std::wstring::npos) << folder;
+        EXPECT_TRUE(registry_test::KeyExists(HKEY_LOCAL_MACHINE, ClassKey(), KEY_WOW64_32KEY));
+        EXPECT_FALSE(registry_test::KeyExists(HKEY_LOCAL_MACHINE, ClassKey(), KEY_WOW64_64KEY));
+    }
     for (const fs::path& file : {fs::path(SetupExe), folder / "Uninstall.exe"}) {
         EXPECT_EQ(FileVersion(file), LIRRATO_VERSION_STRING) << file;
         EXPECT_EQ(IconImages(file), IconFileImages(WindowsPath(LIRRATO_ICON))) << file;
@@ -285,11 +299,18 @@ TEST_F(InstallerTest, AllUsersInstallWritesItsPlacesAndTheInstalledProgramSpeaks
     program_test::TMonitorRecorder recorder;
     ASSERT_TRUE(recorder.Start()) << "no recording device for the null sink's monitor";
     ASSERT_TRUE(PumpUntil([&] { return recorder.Poll() > 0; })) << "recording never started";
+    recorder.Keep();
     ASSERT_TRUE(StartThroughShell(link));
     TInstalledProgram program;
     ASSERT_TRUE(program.Find(folder / "Lirrato.exe"));
     EXPECT_TRUE(PumpUntil([&] { return recorder.Peak() > 1000; })) << "the greeting was not heard";
+    EXPECT_TRUE(PumpUntil([&] { return program_test::SoundedThenQuiet(recorder.Kept()); })) << "the greeting did not end";
+    const std::vector<std::int16_t> recorded = recorder.Kept();
     EXPECT_EQ(program.Close(), 0);
+    // Heard whole, from its first word, against what the engine writes for it.
+    const testing_support::THeard heard = testing_support::HeardAgainstWritten(program_test::WrittenGreeting(), recorded);
+    EXPECT_GE(heard.Fraction, 0.95) << "correlation " << heard.Correlation;
+    EXPECT_GE(heard.Correlation, 0.9) << "heard " << heard.Fraction;
 }
 
 TEST_F(InstallerTest, InstallOverAnInstallationUpgradesItUnlessTheProgramRuns) {

@@ -1,12 +1,15 @@
 // Records what is played on the test services' null sink, through the waveIn device that Wine
-// offers for the sink's monitor, and keeps the loudest sample heard since Start.
+// offers for the sink's monitor, and keeps the loudest sample heard since Start (and, once
+// asked to, the samples themselves).
 #pragma once
 #include <windows.h>
 #include <mmsystem.h>
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstdint>
 #include <cstring>
+#include <deque>
 #include <vector>
 
 #include "Wait.h"
@@ -50,22 +53,36 @@ public:
             if (waveInPrepareHeader(FHandle, &FHeaders[i], sizeof(WAVEHDR)) != MMSYSERR_NOERROR ||
                 waveInAddBuffer(FHandle, &FHeaders[i], sizeof(WAVEHDR)) != MMSYSERR_NOERROR)
                 return false;
+            FQueued.push_back(i);
         }
         return waveInStart(FHandle) == MMSYSERR_NOERROR;
     }
 
     // Takes the buffers recorded so far, hands them back for more, and tells how many there
     // were in all: capture has begun once this is above 0.
+    // Buffers come back in the order they were queued.
     int Poll() {
-        for (WAVEHDR& header : FHeaders) {
-            if (!(header.dwFlags & WHDR_DONE)) continue;
+        while (!FQueued.empty() && (FHeaders[FQueued.front()].dwFlags & WHDR_DONE)) {
+            WAVEHDR& header = FHeaders[FQueued.front()];
+            FQueued.pop_front();
             const short* samples = reinterpret_cast<const short*>(header.lpData);
             for (DWORD k = 0; k < header.dwBytesRecorded / 2; ++k) FPeak = std::max(FPeak, std::abs(samples[k]));
+            if (FKeeping) FKept.insert(FKept.end(), samples, samples + header.dwBytesRecorded / 2);
             ++FRecorded;
             header.dwFlags &= ~WHDR_DONE;
-            waveInAddBuffer(FHandle, &header, sizeof header);
+            if (waveInAddBuffer(FHandle, &header, sizeof header) == MMSYSERR_NOERROR)
+                FQueued.push_back(static_cast<int>(&header - FHeaders.data()));
         }
         return FRecorded;
+    }
+    // From now on the samples recorded are kept, in order.
+    void Keep() {
+        Poll();
+        FKeeping = true;
+    }
+    std::vector<std::int16_t> Kept() {
+        Poll();
+        return FKept;
     }
     int Peak() {
         Poll();
@@ -88,6 +105,9 @@ private:
     HWAVEIN FHandle = nullptr;
     std::vector<std::vector<short>> FSamples;
     std::vector<WAVEHDR> FHeaders;
+    std::deque<int> FQueued;  // the buffers with the device, in its order
+    bool FKeeping = false;
+    std::vector<std::int16_t> FKept;
     int FPeak = 0;
     int FRecorded = 0;
 };

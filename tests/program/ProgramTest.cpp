@@ -2,9 +2,12 @@
 // ends with exit code 0 by every way of closing, and fails cleanly without the engine.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
+#include "HeardAgainstWritten.h"
+#include "HeardGreeting.h"
 #include "KeyInput.h"
 #include "MonitorRecorder.h"
 #include "ProgramProcess.h"
@@ -27,6 +30,7 @@ TEST(ProgramTest, OpensWithItsCaptionAndGreetsAloud) {
     ASSERT_TRUE(recorder.Start()) << "no recording device for the null sink's monitor";
     ASSERT_TRUE(PumpUntil([&] { return recorder.Poll() > 0; })) << "recording never started";
     const int quiet = recorder.Peak();
+    recorder.Keep();
 
     TProgram program;
     ASSERT_TRUE(program.Started());
@@ -38,9 +42,18 @@ TEST(ProgramTest, OpensWithItsCaptionAndGreetsAloud) {
         EXPECT_NE(FindChild(window, caption), nullptr) << caption;
     EXPECT_TRUE(PumpUntil([&] { return recorder.Peak() > 1000; }))
         << "the greeting was not heard; loudest sample " << recorder.Peak() << ", before the start " << quiet;
+    EXPECT_TRUE(PumpUntil([&] { return SoundedThenQuiet(recorder.Kept()); })) << "the greeting did not end";
+    const std::vector<std::int16_t> recorded = recorder.Kept();
 
     PostMessageA(window, WM_CLOSE, 0, 0);
     EXPECT_EQ(program.ExitCode(), 0);
+
+    // Heard whole, from its first word: what the engine writes for it, found in the recording.
+    const std::vector<std::int16_t> written = WrittenGreeting();
+    ASSERT_FALSE(written.empty()) << "the engine of the test did not speak the greeting";
+    const testing_support::THeard heard = testing_support::HeardAgainstWritten(written, recorded);
+    EXPECT_GE(heard.Fraction, 0.95) << "correlation " << heard.Correlation;
+    EXPECT_GE(heard.Correlation, 0.9) << "heard " << heard.Fraction;
 }
 
 struct WayOfClosing {

@@ -6,9 +6,10 @@
 
 namespace registry_test {
 
-inline bool KeyExists(HKEY root, const std::wstring& key) {
+// `view`: KEY_WOW64_32KEY or KEY_WOW64_64KEY for that view of the registry, 0 for the process's own.
+inline bool KeyExists(HKEY root, const std::wstring& key, REGSAM view = 0) {
     HKEY k = nullptr;
-    if (RegOpenKeyExW(root, key.c_str(), 0, KEY_READ, &k) != ERROR_SUCCESS) return false;
+    if (RegOpenKeyExW(root, key.c_str(), 0, KEY_READ | view, &k) != ERROR_SUCCESS) return false;
     RegCloseKey(k);
     return true;
 }
