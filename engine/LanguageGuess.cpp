@@ -200,6 +200,21 @@ TLanguage Choose(const TScores& scores, const TScores& signs, std::size_t trigra
 }
 
 constexpr TMask CyrillicProfiles = Bit(Ru) | Bit(Uk) | Bit(Bg) | Bit(Sr);
+// A Cyrillic text too short to weigh: the language that alone has a word or letter of it, else Russian.
+TLanguage ByCyrillicSigns(const TScores& signs) {
+    TProfile best = Ru;
+    bool alone = false;
+    for (const TProfile p : {Ru, Uk, Bg, Sr}) {
+        if (signs[p] > signs[best] || p == Ru) {
+            alone = signs[p] > 0;
+            best = p;
+        } else if (signs[p] == signs[best]) {
+            alone = false;
+        }
+    }
+    return alone ? LanguageOf(best) : TLanguage::Russian;
+}
+
 constexpr TMask LatinProfiles = ((TMask{1} << ProfileCount) - 1) & ~(Bit(Ru) | Bit(Uk) | Bit(Bg));
 
 }  // namespace
@@ -245,7 +260,7 @@ TLanguage GuessLanguage(std::u16string_view text) {
             // Every Cyrillic text here is read by one of these voices, even a short one: the
             // commonest when its letters and words do not tell which.
             const TLanguage language = Choose(scores, signs, trigrams, MinCyrillicTrigrams, CyrillicProfiles, portuguese);
-            return language == TLanguage::Unknown ? TLanguage::Russian : language;
+            return language == TLanguage::Unknown ? ByCyrillicSigns(signs) : language;
         }
         default: return LanguageOfScript(script);
     }

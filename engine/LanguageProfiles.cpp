@@ -161,7 +161,7 @@ constexpr TWordList WordLists[] = {
          u"oktobra novembra decembra cele cela celu nedelje nedelju umesto deci dece cene meseca mesecu proleće proleća "
          u"vozom voza sprat spratu ujutru frižider frižideru mesta mestu poslednji poslednja poslednje sledeći "
          u"sledećem sledeće levo reči videti deteta uopšte opšte tačno izveštaj izveštaja ocene ocenama naučnici "
-         u"primer primera računar računara video razumeo deo sedeo belo mleka da li "
+         u"primer primera računar računara video razumeo deo sedeo belo mleka "
          // Serbian in Cyrillic letters
          u"и у је се на да за од су с са а о не то шта што који која које како али или из по би ће ћу ћемо смо сте "
          u"сам си бити био била било били није нису има имам као још већ само све сви ово ова овај тај та ту там "
@@ -303,6 +303,8 @@ constexpr TPattern PatternTable[] = {
     {Bit(Hr), TWhere::End, u"irati", 0.4},
     {Bit(Sr), TWhere::End, u"ovati", 0.3},
     {Bit(Sr), TWhere::End, u"eo", 0.3},
+    {Bit(Sr), TWhere::Start, u"hiljad", 1.0},
+    {Bit(Hr), TWhere::Start, u"tisuć", 1.0},
     {Bit(PtPt), TWhere::End, u"ámos", 1.0},
     {Bit(Ca), TWhere::Anywhere, u"l·l", 2.0},
 };

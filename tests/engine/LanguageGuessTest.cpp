@@ -1,9 +1,11 @@
 #include "LanguageGuess.h"
+#include "LanguageProfiles.h"
 #include "LanguageSentences.h"
 #include "MoreLanguageSentences.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <initializer_list>
 #include <map>
@@ -160,8 +162,8 @@ TEST(LanguageGuess, NeighboursWithoutAVoice) {
 }
 
 // A script that only one language here writes decides alone, however short the text; a script
-// no voice reads gives Unknown; Cyrillic is told by its letters, and is Russian when they and its
-// words say nothing more.
+// no voice reads gives Unknown; Cyrillic is told by its letters and words, however short, and is
+// Russian when they say nothing more.
 TEST(LanguageGuess, TheScriptDecidesWhereItCan) {
     ExpectEach({
         {u"Ευχαριστώ", TLanguage::Greek},
@@ -176,6 +178,8 @@ TEST(LanguageGuess, TheScriptDecidesWhereItCan) {
         {u"Съобщението беше изпратено вчера сутринта.", TLanguage::Bulgarian},
         {u"Это был хороший день, мы гуляли в парке.", TLanguage::Russian},
         {u"Спасибо", TLanguage::Russian},
+        {u"Дякую!", TLanguage::Ukrainian},
+        {u"Благодаря!", TLanguage::Bulgarian},
         {u"Москва", TLanguage::Russian},
         // A few letters of another script in a text do not decide it.
         {u"The Greek letter π (pi) and the word Ελλάς appear in this English sentence about the old days.",
@@ -305,6 +309,19 @@ TEST(LanguageGuess, NamesAndNumbersDoNotMislead) {
         {u"Георги Иванов живее в Пловдив от 2001 година.", TLanguage::Bulgarian},
         {u"Ο Γιώργος Παπαδόπουλος γεννήθηκε στη Θεσσαλονίκη το 1975.", TLanguage::Greek},
     });
+}
+
+// Each word of the lists is written in one script and in small letters, as the guess compares
+// them (two lists' literals run together, or a capital, would never match a text's word).
+TEST(LanguageGuess, TheWordListsHoldWordsOfOneScriptInSmallLetters) {
+    const auto latin = [](char16_t c) { return (c >= u'a' && c <= u'z') || (c >= 0xDF && c <= 0x24F && c != 0xF7) || c == 0xB7; };
+    const auto cyrillic = [](char16_t c) { return c >= 0x430 && c <= 0x52F; };
+    for (const auto& [word, profiles] : language_profiles::Words()) {
+        const bool allLatin = std::all_of(word.begin(), word.end(), latin);
+        const bool allCyrillic = std::all_of(word.begin(), word.end(), cyrillic);
+        EXPECT_TRUE(!word.empty() && (allLatin || allCyrillic)) << "a word of " << word.size() << " units, profiles " << profiles;
+        EXPECT_NE(profiles, 0u);
+    }
 }
 
 }  // namespace
