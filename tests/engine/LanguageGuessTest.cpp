@@ -92,7 +92,7 @@ TEST(LanguageGuess, TellsEachLanguageOfItsTable) {
         Table(TLanguage::Romanian, Romanian),
         Table(TLanguage::Croatian, Croatian, 85),
         // Serbian in Latin letters without an ekavian word is Croatian to the letter.
-        Table(TLanguage::Serbian, Serbian, 80),
+        Table(TLanguage::Serbian, Serbian, 85),
         Table(TLanguage::Catalan, Catalan),
         Table(TLanguage::Russian, Russian),
         Table(TLanguage::Ukrainian, Ukrainian),
@@ -278,6 +278,24 @@ TEST(LanguageGuess, MixedTextGoesToItsMainLanguage) {
         {u"O jogo do Benfica foi adiado para domingo e os adeptos estão a protestar à porta do estádio.",
          TLanguage::PortuguesePortugal},
         {u"Eilen katsoimme elokuvan Netflixistä ja se oli todella hyvä.", TLanguage::Finnish},
+    });
+}
+
+// A text in capitals is told as in small letters: every script's and accent's capitals, also
+// where a capital accented letter is what tells the language.
+TEST(LanguageGuess, TextsInCapitalsAreToldAlike) {
+    ExpectEach({
+        {u"DZIĘKUJĘ BARDZO!", TLanguage::Polish},
+        {u"DĚKUJI MOC.", TLanguage::Czech},
+        {u"ĎAKUJEM PEKNE.", TLanguage::Slovak},
+        {u"TEŞEKKÜR EDERİM.", TLanguage::Turkish},
+        {u"ДЯКУЮ!", TLanguage::Ukrainian},
+        {u"DZIECI BAWIŁY SIĘ W OGRODZIE, DOPÓKI NIE ZROBIŁO SIĘ CIEMNO.", TLanguage::Polish},
+        {u"ДЕТИ ИГРАЛИ В САДУ, ПОКА НЕ СТЕМНЕЛО.", TLanguage::Russian},
+        {u"ÇOCUKLAR HAVA KARARANA KADAR BAHÇEDE OYNADILAR. İZMİR'DE.", TLanguage::Turkish},
+        {u"ŞEDINŢA A FOST MUTATĂ JOI DUPĂ-AMIAZĂ, ÎN SALA MARE.", TLanguage::Romanian},
+        {u"BØRNENE LEGEDE I HAVEN, INDTIL DET BLEV MØRKT.", TLanguage::Danish},
+        {u"THE CHILDREN PLAYED IN THE GARDEN UNTIL IT GOT DARK.", TLanguage::English},
     });
 }
 
