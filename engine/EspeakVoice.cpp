@@ -1,7 +1,7 @@
 #include "EspeakVoice.h"
 
-#include "PicoText.h"
 #include "Resampler.h"
+#include "TextPrep.h"
 #include "espeak/FaultGuard.h"
 
 #include <espeak-ng/espeak_ng.h>
@@ -105,8 +105,8 @@ bool SpeaksANumber() {
     return status == ENS_OK && LoudestOfTest > 1000;
 }
 
-// The utterance as eSpeak NG reads it: UTF-8 as Pico gets it (controls and markup characters
-// as blanks, so a copied text cannot steer it), and where each of its characters starts in
+// The utterance as eSpeak NG reads it: UTF-8 (controls and markup characters as blanks, so a
+// copied text cannot steer it), and where each of its characters starts in
 // the utterance, for the positions of word events (eSpeak counts characters, from 1).
 struct TEspeakText {
     std::string Utf8;
@@ -114,7 +114,7 @@ struct TEspeakText {
 };
 
 TEspeakText ToEspeakText(std::u16string_view text) {
-    textprep::TConverted converted = textprep::ToPicoTextMapped(text);
+    textprep::TConverted converted = textprep::ToUtf8Mapped(text);
     TEspeakText out;
     out.Starts.reserve(converted.Text.size() + 1);
     for (std::size_t i = 0; i < converted.Text.size(); ++i)

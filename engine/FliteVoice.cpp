@@ -63,6 +63,7 @@ TFliteVoice::TFliteVoice() {
 
 bool TFliteVoice::Speak(std::u16string_view utterance, const TChunkSink& sink, const TWordSink& /*words*/) {
     const std::string text = textprep::SpellUtterance(utterance);
+    if (!textprep::HasSomethingToSay(text)) return true;  // nothing this voice can read
     std::lock_guard<std::mutex> lock(SynthesisLock());
     TStreamState state{&sink};
     cst_audio_streaming_info* asi = new_audio_streaming_info();

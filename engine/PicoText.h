@@ -1,5 +1,5 @@
-// The text Pico is handed: UTF-8, with what must not steer it taken out.
-// Pure C++, like TextPrep.
+// The text Pico is handed: UTF-8, with what must not steer it taken out and what it cannot read
+// passed over. Pure C++, like TextPrep.
 #pragma once
 #include "TextPrep.h"
 
@@ -8,9 +8,13 @@
 
 namespace textprep {
 
-// Markup characters and controls become blanks: Pico reads tags in its text, and a copied text
-// must not steer it. Unpaired surrogates become blanks too.
-TConverted ToPicoTextMapped(std::u16string_view utterance);
-std::string ToPicoText(std::u16string_view utterance);
+// `language` is the voice's ("de-DE", "fr-FR", "es-ES", "it-IT"): the few signs Pico does not
+// say are said in its words. Markup characters and controls become blanks (Pico reads tags in
+// its text, and a copied text must not steer it); so does everything beyond the Latin script
+// and the common signs (other scripts, emoji, private use, unpaired surrogates). Typographic
+// quotes become plain ones, dashes and ellipses a comma's pause; Latin letters of other languages are read
+// by their base letters.
+TConverted ToPicoTextMapped(std::u16string_view utterance, std::string_view language);
+std::string ToPicoText(std::u16string_view utterance, std::string_view language);
 
 }  // namespace textprep

@@ -69,7 +69,8 @@ std::string TPicoVoice::SignalFile(const std::string& language) {
 }
 
 TPicoVoice::TPicoVoice(const std::filesystem::path& folder, const std::string& language,
-                       const std::function<bool()>& keepGoing) {
+                       const std::function<bool()>& keepGoing)
+    : FLanguage(language) {
     const std::string ta = TextAnalysisFile(language), sg = SignalFile(language);
     if (sg.empty()) throw std::runtime_error("Pico has no voice for " + language);
     const auto step = [&] {
@@ -193,7 +194,8 @@ std::size_t TPicoVoice::FirstUtteranceChars(std::u16string_view text) const {
 }
 
 bool TPicoVoice::Speak(std::u16string_view utterance, const TChunkSink& sink, const TWordSink& /*words*/) {
-    std::string text = textprep::ToPicoText(utterance);
+    std::string text = textprep::ToPicoText(utterance, FLanguage);
+    if (!textprep::HasSomethingToSay(text)) return true;  // nothing this voice can read
     if (text.size() + 1 > TextBytes) text.resize(TextBytes - 1);  // the splitter keeps far below
     std::lock_guard<std::mutex> lock(ModuleLock());
     if (!FModule) return false;

@@ -56,6 +56,7 @@ private:
     bool Synthesise(const std::string& text, const TChunkSink& sink);
     void Fault();
 
+    std::string FLanguage;
     TPicoModule* FModule = nullptr;
     std::uint32_t FScratch = 0;  // handles and small results
     std::uint32_t FText = 0;     // the utterance handed over

@@ -216,6 +216,7 @@ void TSpeechEngine::Run() {
         if (haveText) {
             FPlayedOut = false;
             SpeakText(item);
+            if (!FSpeaking) TellNothingHeard(item.Generation);
             KeepStorage(std::move(item.Text));
             continue;
         }
@@ -244,6 +245,16 @@ void TSpeechEngine::Run() {
         if (FSpeaking) WaitWhileSpeaking();
         else WaitForNews(INFINITE);
     }
+}
+
+// Worker thread: a text that gave no sound (nothing any voice could read, or a voice that
+// failed before its first) and started no speech still had its turn: started and done at once,
+// so that no caller waits for a done that never comes.
+void TSpeechEngine::TellNothingHeard(unsigned generation) {
+    std::lock_guard<std::mutex> lock(FLock);
+    if (FQuit || generation != FGeneration) return;
+    FListener.SpeechStarted(generation);
+    FListener.SpeechDone(generation);
 }
 
 bool TSpeechEngine::WaitForRoom(unsigned generation) {

@@ -66,6 +66,7 @@ private:
     void WarmUp();
     bool NothingWaits() const;
     bool SpeakText(const TText& item);
+    void TellNothingHeard(unsigned generation);
     void KeepStorage(std::u16string&& text);
     bool SpeakParagraph(textprep::TUtteranceSplitter& splitter, unsigned generation);
     bool WaitForRoom(unsigned generation);

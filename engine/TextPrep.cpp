@@ -13,64 +13,70 @@ constexpr std::string_view LatinExtendedA =
     "AaAaAaCcCcCcCcDdDdEeEeEeEeEeGgGgGgGgHhHhIiIiIiIiIi??JjKkkLlLlLlL"
     "lLlNnNnNnnNnOoOoOo??RrRrRrSsSsSsSsTtTtTtUuUuUuUuUuUuWwYyYZzZzZzs";
 
-std::string_view SpellSpecial(char32_t c) {
+// Symbols said as words; a blank around each keeps them apart from what they stand between.
+std::string_view SymbolWords(char32_t c) {
     switch (c) {
-        case 0xC6: return "AE";
-        case 0xE6: return "ae";
+        case 0xB1: return " plus or minus ";
         case 0xD7: return " times ";
         case 0xF7: return " divided by ";
-        case 0xDE: return "Th";
-        case 0xFE: return "th";
-        case 0xDF: return "ss";
-        case 0x132: return "IJ";
-        case 0x133: return "ij";
-        case 0x152: return "OE";
-        case 0x153: return "oe";
-        default: return " ";
+        case 0xB0: return " degrees ";
+        case 0x20AC: return " euro ";
+        case 0xA3: return " pounds ";
+        case 0x2264: return " less than or equal to ";
+        case 0x2265: return " greater than or equal to ";
+        case 0x2260: return " not equal to ";
+        case 0x2248: return " approximately ";
+        case 0x2192: return " to ";
+        default: return {};
     }
 }
 
 // Appends the spelling of one code point.
 void Spell(char32_t c, std::string& out) {
-    if (c == '\n' || c == 0x2028 || c == 0x2029 || c == 0x85) {
+    if (const std::string_view words = SymbolWords(c); !words.empty()) {
+        out += words;
+    } else if (c == '\n' || c == 0x2028 || c == 0x2029 || c == 0x85) {
         out += '\n';
     } else if (c < 0x20 || c == 0x7F) {
         out += ' ';
     } else if (c < 0x80) {
         out += static_cast<char>(c);
-    } else if (c >= 0xC0 && c <= 0xFF) {
-        const char base = Latin1Letters[c - 0xC0];
-        if (base == '?') out += SpellSpecial(c); else out += base;
-    } else if (c >= 0x100 && c <= 0x17F) {
-        const char base = LatinExtendedA[c - 0x100];
-        if (base == '?') out += SpellSpecial(c); else out += base;
-    } else if ((c >= 0x300 && c <= 0x36F) || (c >= 0x200B && c <= 0x200F) || c == 0xAD || c == 0xFEFF) {
+    } else if (const std::string_view letters = LatinBaseLetters(c); !letters.empty()) {
+        out += letters;
+    } else if ((c >= 0x300 && c <= 0x36F) || (c >= 0x200B && c <= 0x200F) || (c >= 0x2060 && c <= 0x206F) ||
+               c == 0xAD || c == 0xFEFF) {
         // Combining marks, zero-width characters and soft hyphens are not heard.
-    } else if (c == 0x2010 || c == 0x2011) {
+    } else if (c == 0x2010 || c == 0x2011 || c == 0x2212) {
         out += '-';
-    } else if (c >= 0x2012 && c <= 0x2015) {
-        out += " - ";
     } else if ((c >= 0x2018 && c <= 0x201B) || c == 0x2032 || c == 0xB4) {
         out += '\'';
     } else if ((c >= 0x201C && c <= 0x201F) || c == 0x2033 || c == 0xAB || c == 0xBB) {
         out += '"';
     } else if (c == 0x2026) {
-        out += "...";
+        out += "... ";  // a pause, also between two words it joins
     } else if (c == 0xB2 || c == 0xB3 || c == 0xB9) {
         out += static_cast<char>(c == 0xB9 ? '1' : c - 0xB2 + '2');
-    } else if (c == 0xB0) {
-        out += " degrees ";
-    } else if (c == 0x20AC) {
-        out += " euro ";
-    } else if (c == 0xA3) {
-        out += " pounds ";
     } else {
         out += ' ';
     }
 }
 
+bool IsAsciiLetter(char16_t u) { return (u >= 'a' && u <= 'z') || (u >= 'A' && u <= 'Z'); }
+bool IsAsciiDigit(char16_t u) { return u >= '0' && u <= '9'; }
+
 bool IsHighSurrogate(char16_t u) { return u >= 0xD800 && u <= 0xDBFF; }
 bool IsLowSurrogate(char16_t u) { return u >= 0xDC00 && u <= 0xDFFF; }
+
+}  // namespace
+
+bool IsDash(char16_t u) { return u >= 0x2012 && u <= 0x2015; }
+
+// A dash between two numbers joins them ("1990–2000"); any other is a pause, like a comma.
+bool DashBetweenDigits(std::u16string_view text, std::size_t i) {
+    return i > 0 && IsAsciiDigit(text[i - 1]) && i + 1 < text.size() && IsAsciiDigit(text[i + 1]);
+}
+
+namespace {
 
 // Spells the code point at `i`, returns the index after it. CR LF counts as one line break;
 // unpaired surrogates become blanks.
@@ -87,6 +93,15 @@ std::size_t SpellAt(std::u16string_view text, std::size_t i, std::string& out) {
     if (IsHighSurrogate(u) || IsLowSurrogate(u)) {
         out += ' ';
         return i + 1;
+    }
+    if (IsDash(u)) {
+        out += DashBetweenDigits(text, i) ? "-" : ", ";
+        return i + 1;
+    }
+    if (u == 0xB0 && i + 1 < text.size() && (text[i + 1] == 'C' || text[i + 1] == 'F') &&
+        (i + 2 == text.size() || !IsAsciiLetter(text[i + 2]))) {
+        out += text[i + 1] == 'C' ? " degrees Celsius " : " degrees Fahrenheit ";
+        return i + 2;
     }
     Spell(u, out);
     return i + 1;
@@ -123,11 +138,11 @@ bool IsAbbreviation(std::string_view s, std::size_t dot) {
     return false;
 }
 
-bool HasSomethingToSay(std::string_view s) {
-    for (const char c : s) {
-        if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9')) return true;
-    }
-    return false;
+// A letter or digit of a script the ASCII spelling has no letters for: a voice of its own may
+// read it. Punctuation, symbols, emoji, private use and the like are not.
+bool IsOtherScriptLetter(char16_t u) {
+    return u >= 0x370 && !(u >= 0x2000 && u <= 0x2BFF) && !(u >= 0x3000 && u <= 0x303F) &&
+           !(u >= 0xD800 && u <= 0xF8FF) && !(u >= 0xFE00 && u <= 0xFE0F) && u < 0xFFF0 && u != 0xFEFF;
 }
 
 // Length of the first sentence in `s` (within `limit`), or 0. A sentence ends at . ! ?
@@ -162,6 +177,7 @@ void Tidy(TConverted& c) {
     for (std::size_t i = 0; i < c.Text.size(); ++i) {
         const char d = c.Text[i] == '\n' ? ' ' : c.Text[i];
         if (d == ' ' && (kept == 0 || c.Text[kept - 1] == ' ')) continue;
+        if (d == ',' && kept > 0 && c.Text[kept - 1] == ' ') --kept;  // a dash's comma joins the word before
         c.Text[kept] = d;
         c.Source[kept] = c.Source[i];
         ++kept;
@@ -172,6 +188,71 @@ void Tidy(TConverted& c) {
 }
 
 }  // namespace
+
+void AppendUtf8(char32_t c, std::string& out) {
+    if (c < 0x80) {
+        out += static_cast<char>(c);
+    } else if (c < 0x800) {
+        out += static_cast<char>(0xC0 | (c >> 6));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    } else if (c < 0x10000) {
+        out += static_cast<char>(0xE0 | (c >> 12));
+        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    } else {
+        out += static_cast<char>(0xF0 | (c >> 18));
+        out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    }
+}
+
+TConverted ToUtf8Mapped(std::u16string_view text) {
+    TConverted r;
+    r.Text.reserve(text.size() + 1);
+    r.Source.reserve(text.size() + 1);
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const std::size_t first = i;
+        const char16_t u = text[i];
+        char32_t c = u;
+        if (IsHighSurrogate(u) && i + 1 < text.size() && IsLowSurrogate(text[i + 1])) {
+            c = 0x10000 + ((c - 0xD800) << 10) + (text[++i] - 0xDC00);
+        } else if (IsHighSurrogate(u) || IsLowSurrogate(u)) {
+            c = ' ';
+        }
+        if (c < 0x20 || c == 0x7F || c == '<' || c == '>' || (c >= 0x80 && c < 0xA0)) c = ' ';
+        AppendUtf8(c, r.Text);
+        r.Source.resize(r.Text.size(), static_cast<std::uint32_t>(first));
+    }
+    return r;
+}
+
+bool HasSomethingToSay(std::string_view converted) {
+    for (const char c : converted) {
+        const auto b = static_cast<unsigned char>(c);
+        if ((b >= 'a' && b <= 'z') || (b >= 'A' && b <= 'Z') || (b >= '0' && b <= '9') || b >= 0x80) return true;
+    }
+    return false;
+}
+
+std::string_view LatinBaseLetters(char32_t c) {
+    const auto letter = [](std::string_view table, std::size_t i) { return table.substr(i, 1); };
+    switch (c) {
+        case 0xC6: return "AE";
+        case 0xE6: return "ae";
+        case 0xDE: return "Th";
+        case 0xFE: return "th";
+        case 0xDF: return "ss";
+        case 0x132: return "IJ";
+        case 0x133: return "ij";
+        case 0x152: return "OE";
+        case 0x153: return "oe";
+        default: break;
+    }
+    if (c >= 0xC0 && c <= 0xFF && Latin1Letters[c - 0xC0] != '?') return letter(Latin1Letters, c - 0xC0);
+    if (c >= 0x100 && c <= 0x17F && LatinExtendedA[c - 0x100] != '?') return letter(LatinExtendedA, c - 0x100);
+    return {};
+}
 
 bool IsSkipped(char16_t c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
 
@@ -287,8 +368,9 @@ bool TUtteranceSplitter::Next(std::size_t maxChars, std::u16string& utterance, s
             while (cut > 0 && source[cut - 1] == source[cut]) --cut;
         }
 
-        if (HasSomethingToSay(std::string_view(spelled.data(), cut))) {
-            const std::size_t stop = cut < spelled.size() ? source[cut] : i;
+        const std::size_t stop = cut < spelled.size() ? source[cut] : i;
+        if (HasSomethingToSay(std::string_view(spelled.data(), cut)) ||
+            std::any_of(text.begin() + start, text.begin() + stop, IsOtherScriptLetter)) {
             utterance.assign(text.substr(start, stop - start));
             return true;
         }

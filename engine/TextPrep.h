@@ -26,10 +26,30 @@ inline constexpr std::size_t FirstUtteranceChars = 64;
 inline constexpr std::size_t FirstBareUtteranceChars = 44;
 inline constexpr std::size_t UtteranceChars = 300;
 
-// The ASCII spelling of one text: accented Latin letters become their base letters,
-// typographic quotes and dashes plain ones, control and unknown characters blanks.
-// Line breaks come out as '\n'.
+// The ASCII spelling of one text, in English: accented Latin letters become their base letters,
+// symbols that carry meaning words, typographic quotes plain ones, dashes and ellipses pauses
+// (a comma, dots), control characters and what no English voice can read (other scripts, emoji,
+// private use, unpaired surrogates) blanks. Line breaks come out as '\n'.
 std::string ToSpeakable(std::u16string_view text);
+
+// The ASCII letters of an accented Latin letter of U+00C0..U+017F ("e" for U+00E9, "ss" for
+// U+00DF); empty for every other character.
+std::string_view LatinBaseLetters(char32_t c);
+
+// Figure and other dashes (U+2012..U+2015); one between two digits joins them, any other is a
+// pause.
+bool IsDash(char16_t c);
+bool DashBetweenDigits(std::u16string_view text, std::size_t i);
+
+// The UTF-8 text of an utterance for a voice that reads Unicode: markup characters and
+// controls become blanks (a voice may read tags in its text, and a copied text must not steer
+// it), unpaired surrogates too; everything else as it is.
+void AppendUtf8(char32_t c, std::string& out);
+TConverted ToUtf8Mapped(std::u16string_view utterance);
+
+// Whether a voice's converted text holds anything to say: a letter or digit (ASCII, or any
+// character beyond it that the conversion kept).
+bool HasSomethingToSay(std::string_view converted);
 
 // The blanks the splitter skips between utterances; Pico's first piece counts words by them too.
 bool IsSkipped(char16_t c);
@@ -42,7 +62,8 @@ std::string SpellUtterance(std::u16string_view utterance);
 // Hands out a text as utterances of bounded length, one at a time, so that the first can be
 // synthesised before the rest has even been looked at. Cuts at the first sentence end, else
 // at the last clause mark that fits, else at the last blank, else hard. Utterances with
-// nothing to say (blanks, punctuation only) are skipped. Lengths are counted in the ASCII
+// nothing to say (blanks, punctuation, symbols, emoji only) are skipped; one with letters of a
+// script the ASCII spelling cannot say is kept, for its voice to decide. Lengths are counted in the ASCII
 // spelling, so that an utterance is bounded for every voice. The text is not copied (it may be
 // millions of characters): it must outlive the splitter.
 class TUtteranceSplitter {

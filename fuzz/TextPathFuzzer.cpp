@@ -1,5 +1,5 @@
 // Drives any text the engine can be handed through the engine's own text path: spelling as
-// ASCII, cutting into utterances, then flite's tokenizer and synthesis, streamed as the engine
+// ASCII and the text for Pico (with their maps back to the utterance), cutting into utterances, then flite's tokenizer and synthesis, streamed as the engine
 // streams it; or, for a text in one of Pico's languages, Pico's text analysis and synthesis.
 //
 // Input: the first byte picks the utterance limits (the engine's, or small ones that force hard
@@ -15,6 +15,7 @@
 // and a trap inside it (the voice faulted) is a finding as much as a crash.
 #include "FliteVoice.h"
 #include "LanguageGuess.h"
+#include "PicoText.h"
 #include "PicoVoice.h"
 #include "SilenceTrim.h"
 #include "TextPrep.h"
@@ -47,11 +48,20 @@ void CheckSpelling(const std::u16string& text) {
         if (c != '\n' && !IsPrintableAscii(c)) Fail("spelling left a character the voice cannot take", spelled);
 }
 
+// Empty only when the utterance holds letters of a script the spelling cannot say (for a voice
+// of that script to read).
 void CheckUtterance(const std::string& u, std::size_t limit) {
-    if (u.empty() || u.size() > limit) Fail("utterance empty or over its limit", u);
-    if (u.front() == ' ' || u.back() == ' ') Fail("utterance not trimmed", u);
+    if (u.size() > limit) Fail("utterance over its limit", u);
+    if (!u.empty() && (u.front() == ' ' || u.back() == ' ')) Fail("utterance not trimmed", u);
     for (const char c : u)
         if (!IsPrintableAscii(c)) Fail("utterance holds a character the voice cannot take", u);
+}
+
+// Every byte of a converted text points into the utterance, in order.
+void CheckMap(const textprep::TConverted& c, std::size_t length, const char* what) {
+    if (c.Source.size() != c.Text.size()) Fail(what, "map and text of different lengths");
+    for (std::size_t i = 0; i < c.Source.size(); ++i)
+        if (c.Source[i] >= length || (i > 0 && c.Source[i] < c.Source[i - 1])) Fail(what, c.Text);
 }
 
 extern "C" cst_voice* register_cmu_us_slt(const char* voxdir);
@@ -144,8 +154,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (;;) {
         const std::size_t limit = count == 0 ? first : rest;
         if (!splitter.Next(limit, utterance, count == 0 ? firstBare : rest)) break;
-        const std::string spelled = textprep::SpellUtterance(utterance);
+        const textprep::TConverted mapped = textprep::SpellUtteranceMapped(utterance);
+        const std::string& spelled = mapped.Text;
         CheckUtterance(spelled, limit);
+        CheckMap(mapped, utterance.size(), "spelling's map out of place");
+        CheckMap(textprep::ToPicoTextMapped(utterance, "fr-FR"), utterance.size(), "Pico text's map out of place");
         // Each utterance consumes at least one character of the text.
         if (++count > text.size()) Fail("more utterances than characters", spelled);
         if (pico) {

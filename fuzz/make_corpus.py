@@ -36,6 +36,9 @@ seeds = {
                      "\u0141\u00f3d\u017a e\u0301 soft\u00adhyphen"),
     "scripts": utf16("\u4e2d\u6587 \u0416\u0443\u043a \u05e9\u05dc\u05d5\u05dd "
                      "\u0645\u0631\u062d\u0628\u0627 \u0928\u092e\u0938\u094d\u0924\u0947"),
+    "mixed_scripts": utf16("The old \u03c3\u03c0\u03af\u03c4\u03b9 house \u0434\u043e\u043c stands "
+                           "\U0001F3E0\U0001F600 on the hill \ue000\u2014 x \u2264 5 \u2265 3 \u2260 4 "
+                           "\u2192 \u00b1 2\u20135 \u2212" "1 20\u00b0C \u2026 \u00abvoil\u00e0\u00bb l\u2019\u00e9t\u00e9."),
 }
 # Pico's languages: chosen by the guess (option 0) and, 0x80 | voice << 5, forced.
 seeds.update({
@@ -60,7 +63,7 @@ seeds.update({
                        "\u0395\u03c5\u03c7\u03b1\u03c1\u03b9\u03c3\u03c4\u03ce \u1f00\u03c1\u03c7\u03ae. "
                        "\u00c5 \u00c6 \u00d8 \u00e6\u00f8\u00e5 \u1ea0\u1ec7t"),
 })
-pico_forced = {"symbols": 0x80, "numbers": 0xa0, "surrogates": 0xc0, "controls": 0xe0, "long_words": 0x80}
+pico_forced = {"mixed_scripts": 0xa0, "symbols": 0x80, "numbers": 0xa0, "surrogates": 0xc0, "controls": 0xe0, "long_words": 0x80}
 
 to_audio = {"prose", "numbers", "accents", "surrogates"}
 small_limits = {"prose", "accents", "one_token", "symbols"}

@@ -251,6 +251,9 @@ TEST_F(Control, AnyTextIsTakenAndTheControlStillSpeaksAfterwards) {
         {"blanks only", std::u16string(100000, u' '), false},
         {"broken surrogates", std::u16string(1000, char16_t(0xDC01)), false},
         {"punctuation only", u"... ,,, !!! ???", false},
+        {"emoji only", u"\U0001F600\U0001F389 \U0001F44D", false},
+        {"Russian", u"\u041f\u0440\u0438\u0432\u0435\u0442, \u043a\u0430\u043a \u0434\u0435\u043b\u0430?", false},
+        {"Greek", u"\u039a\u03b1\u03bb\u03b7\u03bc\u03ad\u03c1\u03b1 \u03c3\u03b5 \u03cc\u03bb\u03bf\u03c5\u03c2.", false},
     };
     for (auto& c : cases) {
         SCOPED_TRACE(c.Name);
@@ -259,15 +262,18 @@ TEST_F(Control, AnyTextIsTakenAndTheControlStillSpeaksAfterwards) {
         if (c.Heard) {
             ASSERT_TRUE(WaitForEvents(1));
             EXPECT_EQ(FTts->StopSpeech(), S_OK);
-            EXPECT_EQ(FSink.Events, (Events{Started, Done}));
+        } else {
+            // Nothing to say: its turn still starts and ends, with no sound between.
+            ASSERT_TRUE(WaitForEvents(2));
+            EXPECT_EQ(Flag(), 0);
         }
+        EXPECT_EQ(FSink.Events, (Events{Started, Done}));
         ASSERT_EQ(Speak(u"Still here."), S_OK);
-        // The stopped speech's done is in already: wait for the one of "Still here.".
-        const std::size_t all = c.Heard ? 4 : 2;
-        ASSERT_TRUE(PumpUntil([&] { return FSink.Events.size() >= all && FSink.Events.back() == Done && Flag() == 0; }));
-        // Once all is heard, every event is in: a text that says nothing made none.
+        // The first text's done is in already: wait for the one of "Still here.".
+        ASSERT_TRUE(PumpUntil([&] { return FSink.Events.size() >= 4 && FSink.Events.back() == Done && Flag() == 0; }));
+        // Once all is heard, every event is in.
         ASSERT_TRUE(WaitUntilQuiet());
-        ASSERT_EQ(FSink.Events, c.Heard ? (Events{Started, Done, Started, Done}) : (Events{Started, Done}));
+        ASSERT_EQ(FSink.Events, (Events{Started, Done, Started, Done}));
         // The last speech is "Still here.", which takes most of a second to say.
         EXPECT_GT(FSink.Ticks.back() - FSink.Ticks[FSink.Ticks.size() - 2], 300u);
     }

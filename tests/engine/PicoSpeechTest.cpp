@@ -32,28 +32,10 @@ const std::u16string LongGerman =
     u"Später kamen Freunde aus dem Dorf dazu, und man redete bis zum Abend über alles Mögliche.";
 const std::u16string ShortGerman = u"Danach war es im ganzen Haus wieder still.";
 
-std::string Events(unsigned generation, const char* what) {
-    std::string s;
-    for (const char* c = what; *c; ++c) {
-        s += *c;
-        s += static_cast<char>('0' + generation % 10);
-    }
-    return s;
-}
-
-// What the engine writes for one text spoken alone, from start to done.
-std::size_t SpokenAlone(TSpeechEngine& engine, TRecordingListener& listener, const std::u16string& text) {
-    listener.Clear();
-    const unsigned g = engine.Generation();
-    engine.Speak(text);
-    EXPECT_TRUE(PumpUntil([&] { return listener.Events() == Events(g, "SD"); }, 60000)) << listener.Events();
-    return listener.Audio().size();
-}
-
 TEST(PicoSpeech, StopEndsAGermanSpeechAtOnceAndTheNextTextIsSpokenWhole) {
     TRecordingListener listener;
     TSpeechEngine engine(listener);
-    const std::size_t next = SpokenAlone(engine, listener, ShortGerman);
+    const std::size_t next = SpokenAlone(engine, listener, ShortGerman).size();
     ASSERT_GT(next / SampleRate, 1.0);
 
     listener.Clear();
@@ -66,7 +48,7 @@ TEST(PicoSpeech, StopEndsAGermanSpeechAtOnceAndTheNextTextIsSpokenWhole) {
     const std::size_t atStop = listener.Audio().size();
     ASSERT_LT(atStop / SampleRate, 20.0) << "stopped well inside the text";
     engine.Speak(ShortGerman);
-    ASSERT_TRUE(PumpUntil([&] { return listener.Events() == Events(g, "S") + Events(g + 1, "SD"); }, 60000))
+    ASSERT_TRUE(PumpUntil([&] { return listener.Events() == ExpectedEvents(g, "S") + ExpectedEvents(g + 1, "SD"); }, 60000))
         << listener.Events();
     // Nothing of the stopped speech came after the stop, and nothing of it is left inside Pico
     // to lead the next text: what followed is that text as it is alone (to within Pico's noise,
@@ -80,7 +62,7 @@ TEST(PicoSpeech, PauseHoldsAGermanSpeechAndResumeGoesOnWithNothingLost) {
     // About three seconds of speech.
     const std::u16string text = u"Die Kinder spielten im Garten, bis es dunkel wurde.";
     SpokenAlone(engine, listener, text);  // a new voice's first utterance comes out a little longer
-    const std::size_t whole = SpokenAlone(engine, listener, text);
+    const std::size_t whole = SpokenAlone(engine, listener, text).size();
     ASSERT_GT(whole / SampleRate, 2.0);
     ASSERT_LT(whole / SampleRate, 5.0);
 
@@ -91,11 +73,11 @@ TEST(PicoSpeech, PauseHoldsAGermanSpeechAndResumeGoesOnWithNothingLost) {
     engine.Pause();
     EXPECT_TRUE(engine.Paused());
     // Twice as long as the text takes to say: a paused speech does not end.
-    EXPECT_FALSE(PumpUntil([&] { return listener.Events() != Events(g, "S"); }, static_cast<DWORD>(2 * 1000 * whole / 16000 + 1000)))
+    EXPECT_FALSE(PumpUntil([&] { return listener.Events() != ExpectedEvents(g, "S"); }, static_cast<DWORD>(2 * 1000 * whole / 16000 + 1000)))
         << listener.Events();
     engine.Resume();
     EXPECT_FALSE(engine.Paused());
-    ASSERT_TRUE(PumpUntil([&] { return listener.Events() == Events(g, "SD"); }, 60000)) << listener.Events();
+    ASSERT_TRUE(PumpUntil([&] { return listener.Events() == ExpectedEvents(g, "SD"); }, 60000)) << listener.Events();
     // Neither lost nor repeated: Pico hands its sound out 128 samples at a time.
     EXPECT_NEAR(static_cast<double>(listener.Audio().size()), static_cast<double>(whole), 64);
 }

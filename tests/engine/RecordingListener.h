@@ -1,12 +1,25 @@
 // A listener of the engine that notes what it is told: "S<generation>" for started,
-// "D<generation>" for done, and every sample written to the device.
+// "D<generation>" for done, and every sample written to the device; and a text spoken through it.
 #pragma once
 #include "SpeechEngine.h"
+#include "Wait.h"
+
+#include <gtest/gtest.h>
 
 #include <cstdint>
 #include <mutex>
 #include <string>
 #include <vector>
+
+// What the listener notes for the events `what` ("SD") of one generation.
+inline std::string ExpectedEvents(unsigned generation, const char* what) {
+    std::string s;
+    for (const char* c = what; *c; ++c) {
+        s += *c;
+        s += static_cast<char>('0' + generation % 10);
+    }
+    return s;
+}
 
 class TRecordingListener : public TSpeechEngine::TListener {
 public:
@@ -40,3 +53,14 @@ private:
     std::string FEvents;
     std::vector<std::int16_t> FAudio;
 };
+
+// What the engine writes for one text spoken alone, from its start to its done.
+inline std::vector<std::int16_t> SpokenAlone(TSpeechEngine& engine, TRecordingListener& listener,
+                                             const std::u16string& text) {
+    listener.Clear();
+    const unsigned g = engine.Generation();
+    engine.Speak(text);
+    EXPECT_TRUE(testing_support::PumpUntil([&] { return listener.Events() == ExpectedEvents(g, "SD"); }, 60000))
+        << listener.Events();
+    return listener.Audio();
+}

@@ -18,10 +18,11 @@ std::vector<std::string> Split(const std::u16string& text, std::size_t first, st
     return out;
 }
 
+// Empty only for an utterance of another script's letters, which the English voice passes over.
 bool IsSayable(const std::string& s) {
     for (const char c : s)
         if (c < 0x20 || c > 0x7E) return false;
-    return !s.empty() && s.front() != ' ' && s.back() != ' ';
+    return s.empty() || (s.front() != ' ' && s.back() != ' ');
 }
 
 TEST(TextPrep, SpellsWhatTheVoiceCannotSayAsAscii) {
@@ -33,18 +34,24 @@ TEST(TextPrep, SpellsWhatTheVoiceCannotSayAsAscii) {
         {u"\u0141\u00f3d\u017a \u010cesk\u00fd \u0159\u00e1d", "Lodz Cesky rad"},
         {u"Stra\u00dfe \u00c6sir \u0153uvre \u00fe", "Strasse AEsir oeuvre th"},
         {u"\u201cquoted\u201d \u2018single\u2019", "\"quoted\" 'single'"},
-        {u"a\u2014b\u2013c\u2010d", "a - b - c-d"},
-        {u"wait\u2026", "wait..."},
+        {u"a\u2014b \u2013 c\u2010d 1990\u20132000", "a, b ,  c-d 1990-2000"},  // dashes: pauses, or joined numbers
+        {u"wait\u2026then", "wait... then"},
+        {u"x\u2264" u"5 \u2265 \u2260 \u2248 \u2192 \u00b1 \u2212" u"3", "x less than or equal to 5  greater than or equal to "
+         "  not equal to   approximately   to   plus or minus  -3"},
+        {u"3\u00d74 8\u00f72 \u20ac \u00a3 25%", "3 times 4 8 divided by 2  euro   pounds  25%"},
+        {u"20\u00b0C 70\u00b0F 90\u00b0 \u00b0Cx", "20 degrees Celsius  70 degrees Fahrenheit  90 degrees   degrees Cx"},
         {u"e\u0301t\u00e9", "ete"},                      // combining accent dropped
         {u"soft\u00adhyphen\u200bzero", "softhyphenzero"},
         {u"a\tb\x01" u"c\x7f" u"d", "a b c d"},
         {u"line\r\nnext\rthird\nfourth", "line\nnext\nthird\nfourth"},
-        {u"\u4e2d\u6587 \u0416", "    "},  // no voice for these: blanks
+        {u"\u4e2d\u6587 \u0416 \ue000", "      "},  // no English voice for these, nor private use: blanks
         {u"x\U0001F600y", "x y"},                         // a pair is one character
         {std::u16string(u"a") + char16_t(0xD800) + u"b" + char16_t(0xDC00), "a b "},  // lone halves
     };
     for (const auto& c : cases) EXPECT_EQ(textprep::ToSpeakable(c.In), c.Out);
 }
+
+textprep::TConverted PicoGerman(std::u16string_view text) { return textprep::ToPicoTextMapped(text, "de-DE"); }
 
 // Each byte a voice is handed points back at the UTF-16 unit it came from.
 TEST(TextPrep, ConvertedTextsMapEachByteToItsSourceUnit) {
@@ -63,9 +70,14 @@ TEST(TextPrep, ConvertedTextsMapEachByteToItsSourceUnit) {
         {"spelled CR LF", textprep::SpellUtteranceMapped, u"one\r\ntwo", "one two", {0, 1, 2, 3, 5, 6, 7}},
         {"spelled blanks", textprep::SpellUtteranceMapped, u"  a \t  b  ", "a b", {2, 3, 7}},
         {"spelled expansion", textprep::SpellUtteranceMapped, u"3\u00d74", "3 times 4", {0, 1, 1, 1, 1, 1, 1, 1, 2}},
-        {"Pico accents", textprep::ToPicoTextMapped, u"a\u00e9\u20acb", "a\xc3\xa9\xe2\x82\xac" "b", {0, 1, 1, 2, 2, 2, 3}},
-        {"Pico surrogate pair", textprep::ToPicoTextMapped, u"\U0001F600x", "\xf0\x9f\x98\x80x", {0, 0, 0, 0, 2}},
-        {"Pico CR LF and markup", textprep::ToPicoTextMapped, u"a\r\n<b", "a   b", {0, 1, 2, 3, 4}},
+        {"spelled dash", textprep::SpellUtteranceMapped, u"a \u2014 b", "a, b", {0, 2, 2, 4}},
+        {"Pico accents", PicoGerman, u"a\u00e9\u20acb", "a\xc3\xa9\xe2\x82\xac" "b", {0, 1, 1, 2, 2, 2, 3}},
+        {"Pico surrogate pair", PicoGerman, u"\U0001F600x", " x", {0, 2}},
+        {"Pico CR LF and markup", PicoGerman, u"a\r\n<b", "a   b", {0, 1, 2, 3, 4}},
+        {"Pico sign as words", PicoGerman, u"1\u22602", "1 ungleich 2", {0, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 2}},
+        {"Pico dash", PicoGerman, u"a \u2013 b", "a, b", {0, 2, 3, 4}},
+        {"UTF-8 keeps every script", textprep::ToUtf8Mapped, u"\u03b1\U0001F600<\r\n", "\xce\xb1\xf0\x9f\x98\x80   ",
+         {0, 0, 1, 1, 1, 1, 3, 4, 5}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Name);
@@ -76,7 +88,54 @@ TEST(TextPrep, ConvertedTextsMapEachByteToItsSourceUnit) {
     // The unmapped forms say the same.
     for (const auto& c : cases) {
         if (c.Convert == textprep::SpellUtteranceMapped) EXPECT_EQ(textprep::SpellUtterance(c.In), c.Text);
-        else EXPECT_EQ(textprep::ToPicoText(c.In), c.Text);
+        if (c.Convert == PicoGerman) EXPECT_EQ(textprep::ToPicoText(c.In, "de-DE"), c.Text);
+    }
+}
+
+// Pico is handed its own languages' letters and the signs it says, each sign it would pass over
+// in its language's words, and nothing it cannot read.
+TEST(TextPrep, PicoIsHandedWhatItCanRead) {
+    struct {
+        const char* Language;
+        std::u16string In;
+        std::string Out;
+    } cases[] = {
+        {"fr-FR", u"\u00ab\u00c0 l\u2019\u00e9cole\u00bb \u0153uvre", "\"\xc3\x80 l'\xc3\xa9" "cole\" \xc5\x93uvre"},
+        {"de-DE", u"\u201eGr\u00fc\u00dfe\u201c \u0141\u00f3d\u017a", "\"Gr\xc3\xbc\xc3\x9f" "e\" L\xc3\xb3" "dz"},
+        {"de-DE", u"x \u2264 5, y \u2265 6", "x  kleiner gleich  5, y  gr\xc3\xb6\xc3\x9f" "er gleich  6"},
+        {"fr-FR", u"x \u2260 5 \u2192 6", "x  diff\xc3\xa9rent de  5  vers  6"},
+        {"es-ES", u"x \u2264 5", "x  menor o igual que  5"},
+        {"it-IT", u"x \u2265 5", "x  maggiore o uguale a  5"},
+        {"de-DE", u"5 \u00b1 1 \u00d7 2 \u20ac 3 % 4\u00b0", "5 \xc2\xb1 1 \xc3\x97 2 \xe2\x82\xac 3 % 4\xc2\xb0"},  // Pico says these
+        {"de-DE", u"Haus \u039a\u03b1\u03bb\u03ae \u041f\u0440\u0438 \u4e2d \U0001F600 \ue000!", "Haus" + std::string(15, ' ') + "!"},
+        {"de-DE", u"a" + std::u16string(1, char16_t(0xD800)) + u"b" + std::u16string(1, char16_t(0xDC00)), "a b "},
+        {"de-DE", u"ab\u200b\u00adc\u2003d", "abc d"},
+        {"it-IT", u"Allora\u2026 e poi \u2014 basta 1990\u20132000", "Allora, e poi, basta 1990-2000"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Out);
+        EXPECT_EQ(textprep::ToPicoText(c.In, c.Language), c.Out);
+    }
+}
+
+// Only texts with something any voice might read become utterances; a voice decides about the
+// letters of scripts the English spelling has none for.
+TEST(TextPrep, TextOfOtherScriptsIsKeptForItsVoiceAndSymbolsAloneAreNot) {
+    struct {
+        const char* Name;
+        std::u16string In;
+        std::size_t Utterances;
+    } cases[] = {
+        {"emoji", u"\U0001F600\U0001F389 \u2764\ufe0f", 0},
+        {"private use", u"\ue000\uf8ff", 0},
+        {"lone surrogates", std::u16string(3, char16_t(0xDBFF)), 0},
+        {"Greek", u"\u039a\u03b1\u03bb\u03b7\u03bc\u03ad\u03c1\u03b1.", 1},
+        {"Russian", u"\u041f\u0440\u0438\u0432\u0435\u0442, \u043c\u0438\u0440. \u041a\u0430\u043a \u0434\u0435\u043b\u0430?", 2},
+        {"English with Greek", u"One \u03b1\u03b2 word.", 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        EXPECT_EQ(Split(c.In, 100, 100).size(), c.Utterances);
     }
 }
 
