@@ -1,7 +1,6 @@
 // Where the milliseconds go before a Pico voice's first sound: loading the voice, handing the
 // text over, Pico's steps until its first bytes and its first loud sample, the whole sentence;
-// and the same for the first few words alone, the piece a new speech starts with; and the reset
-// that ends an abandoned utterance. Medians over the runs, each voice warmed by one sentence first.
+// and the reset that ends an abandoned utterance. Medians over the runs, each voice warmed by one sentence first.
 #include "PicoBreakdown.h"
 
 #include "BenchClock.h"
@@ -105,12 +104,6 @@ private:
     std::uint32_t FText = 0, FOut = 0;
 };
 
-std::string FirstWords(const std::string& s, int words) {
-    std::size_t at = 0;
-    for (int i = 0; i < words && at != std::string::npos; ++i) at = s.find(' ', at + 1);
-    return at == std::string::npos ? s : s.substr(0, at);
-}
-
 }  // namespace
 
 void PrintPicoBreakdown(int runs) {
@@ -127,8 +120,7 @@ void PrintPicoBreakdown(int runs) {
     std::printf("Pico, straight through the module (medians of %d, ms): load = a new voice (the first of its language); "
                 "put = first put-text returned; bytes = first audio out (after N get-data calls); "
                 "loud = first loud sample (after S ms of silence); whole = the sentence done; "
-                "%d words = loud for the first piece a new speech hands over alone; reset = the full reset of an utterance abandoned "
-                "after 40 pieces\n", runs, TPicoVoice::FirstPieceWords);
+                "reset = the full reset of an utterance abandoned after 40 pieces\n", runs);
     for (const auto& v : voices) {
         std::vector<double> load;
         for (int r = 0; r < std::min(runs, 5); ++r) {
@@ -139,7 +131,7 @@ void PrintPicoBreakdown(int runs) {
         TTimedPico voice(folder, v.Language);
         const TPicoTimes cold = voice.Time(v.Sentence);
         std::vector<double> resets;
-        std::vector<double> put, bytes, steps, loud, silence, whole, piece;
+        std::vector<double> put, bytes, steps, loud, silence, whole;
         for (int r = 0; r < runs; ++r) {
             const TPicoTimes t = voice.Time(v.Sentence);
             put.push_back(t.Put);
@@ -148,13 +140,12 @@ void PrintPicoBreakdown(int runs) {
             loud.push_back(t.FirstLoud);
             silence.push_back(t.SilenceMs);
             whole.push_back(t.Whole);
-            piece.push_back(voice.Time(FirstWords(v.Sentence, TPicoVoice::FirstPieceWords)).FirstLoud);
             resets.push_back(voice.TimeReset(v.Sentence, 40, 0));
         }
         std::printf("  %s load %6.1f (first %5.1f)  put %5.2f  bytes %6.1f (N=%.0f)  loud %6.1f (S=%.0f)  whole %6.1f  "
-                    "%d words %6.1f  reset %5.2f  | new voice's first sentence: loud %6.1f\n",
+                    "reset %5.2f  | new voice's first sentence: loud %6.1f\n",
                     v.Language, Median(load), load.front(), Median(put), Median(bytes), Median(steps), Median(loud),
-                    Median(silence), Median(whole), TPicoVoice::FirstPieceWords, Median(piece), Median(resets), cold.FirstLoud);
+                    Median(silence), Median(whole), Median(resets), cold.FirstLoud);
     }
     std::fflush(stdout);
 }

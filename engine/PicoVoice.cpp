@@ -180,19 +180,6 @@ void TPicoVoice::Load(const std::filesystem::path& file, const std::string& name
     if (r != 0) throw std::runtime_error("Pico refused the language file " + name);
 }
 
-// The first words and the blank after them, as the splitter counts (it skips leading blanks
-// and cuts after the last blank within its limit).
-std::size_t TPicoVoice::FirstUtteranceChars(std::u16string_view text) const {
-    std::size_t start = 0;
-    while (start < text.size() && textprep::IsSkipped(text[start])) ++start;
-    std::size_t end = start;
-    for (int word = 0; word < FirstPieceWords && end < text.size(); ++word) {
-        while (end < text.size() && textprep::IsSkipped(text[end])) ++end;
-        while (end < text.size() && !textprep::IsSkipped(text[end])) ++end;
-    }
-    return textprep::ToSpeakable(text.substr(start, end - start)).size() + 1;
-}
-
 bool TPicoVoice::Speak(std::u16string_view utterance, const TChunkSink& sink, const TWordSink& /*words*/) {
     std::string text = textprep::ToPicoText(utterance, FLanguage);
     if (!textprep::HasSomethingToSay(text)) return true;  // nothing this voice can read

@@ -28,10 +28,6 @@ public:
     int SampleRate() const override { return 16000; }
     using TVoice::Speak;
     bool Speak(std::u16string_view utterance, const TChunkSink& sink, const TWordSink& words) override;
-    // Pico analyses a whole sentence before its first sound, some 4 to 6 ms a word here,
-    // whatever the words' length: a new speech starts with its first few words.
-    std::size_t FirstUtteranceChars(std::u16string_view text) const override;
-    static constexpr int FirstPieceWords = 4;
     bool Faulted() const { return FModule == nullptr; }
 
     // The two files of a language ("de-DE"); empty names for a language Pico does not have.

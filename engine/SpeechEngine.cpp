@@ -281,16 +281,13 @@ bool TSpeechEngine::SpeakText(const TText& item) {
 
 bool TSpeechEngine::SpeakParagraph(textprep::TUtteranceSplitter& splitter, unsigned generation) {
     TVoice& voice = FVoices.VoiceFor(splitter.Start());
-    const std::size_t voiceFirst = voice.FirstUtteranceChars(splitter.Start());
-    const std::size_t firstChars = std::min(FirstUtteranceChars, voiceFirst);
-    const std::size_t firstBareChars = std::min(FirstBareUtteranceChars, voiceFirst);
     std::u16string utterance;
     std::vector<std::int16_t> trimmed;
     for (;;) {
-        // A new speech (nothing playing) starts with a short utterance and no leading silence.
+        // A new speech (nothing playing) starts without leading silence, and early when it must be
+        // cut at a blank.
         const bool fresh = !FSpeaking;
-        if (!splitter.Next(fresh ? firstChars : UtteranceChars, utterance, fresh ? firstBareChars : UtteranceChars))
-            return true;
+        if (!splitter.Next(UtteranceChars, utterance, fresh ? FirstBareUtteranceChars : UtteranceChars)) return true;
         if (!WaitForRoom(generation)) return false;
         TLeadingSilenceTrim trim(SpeechSilenceThreshold, FPlayer.SampleRate() * SpeechLeadInMs / 1000);
         const bool spoken = voice.Speak(utterance, [&](const std::int16_t* samples, std::size_t count) {

@@ -53,7 +53,6 @@ public:
     unsigned Generation() const;
 
     // Utterance lengths (see TextPrep.h).
-    static constexpr std::size_t FirstUtteranceChars = textprep::FirstUtteranceChars;
     static constexpr std::size_t FirstBareUtteranceChars = textprep::FirstBareUtteranceChars;
     static constexpr std::size_t UtteranceChars = textprep::UtteranceChars;
 

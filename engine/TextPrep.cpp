@@ -171,6 +171,13 @@ std::size_t LastCut(std::string_view s, std::size_t from, std::size_t limit, boo
     return 0;
 }
 
+// Just after the first blank from `from` on, within `limit`; 0 when there is none.
+std::size_t FirstBlankCut(std::string_view s, std::size_t from, std::size_t limit) {
+    for (std::size_t k = from; k < std::min(limit, s.size()); ++k)
+        if (IsBlank(s[k])) return k + 1;
+    return 0;
+}
+
 // Line breaks and runs of blanks made one blank, trimmed, the map kept alongside.
 void Tidy(TConverted& c) {
     std::size_t kept = 0;
@@ -354,7 +361,7 @@ bool TUtteranceSplitter::Next(std::size_t maxChars, std::u16string& utterance, s
         if (cut == 0 && atEnd && spelled.size() <= maxChars) cut = spelled.size();
         if (cut == 0) cut = LastCut(spelled, maxChars / 3, maxChars, IsClauseMark, true);
         if (cut == 0) cut = LastCut(spelled, 1, bareLimit, IsBlank, false);
-        if (cut == 0) cut = LastCut(spelled, 1, maxChars, IsBlank, false);
+        if (cut == 0) cut = FirstBlankCut(spelled, bareLimit, maxChars);  // a first word longer than bareChars
         if (cut == 0) {
             cut = std::min(maxChars, spelled.size());
             // Never split the spelling of one character ("ss") between two utterances.

@@ -19,10 +19,10 @@ struct TConverted {
     std::vector<std::uint32_t> Source;
 };
 
-// The engine's utterance lengths: the first of a new speech is short so that it is heard soon,
-// and shorter still when it must be cut at a blank (no sentence end or clause mark within the
-// first), about a sentence of ten words; the others are synthesised while earlier ones play.
-inline constexpr std::size_t FirstUtteranceChars = 64;
+// The engine's utterance lengths. Every utterance, the first of a speech too, is a whole
+// sentence when one fits: a cut inside a sentence is heard as a pause of its own. Only a text
+// with no sentence end or clause mark within an utterance's length (a text without punctuation)
+// is cut early at a blank in its first utterance, about ten words, so that it is heard soon.
 inline constexpr std::size_t FirstBareUtteranceChars = 44;
 inline constexpr std::size_t UtteranceChars = 300;
 

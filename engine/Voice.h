@@ -25,7 +25,4 @@ public:
     // abandoned or failed.
     virtual bool Speak(std::u16string_view utterance, const TChunkSink& sink, const TWordSink& words) = 0;
     bool Speak(std::u16string_view utterance, const TChunkSink& sink) { return Speak(utterance, sink, {}); }
-    // The longest first utterance, in the splitter's characters, of a new speech starting at
-    // `text` with which this voice is heard soon enough (the engine's own limits apply too).
-    virtual std::size_t FirstUtteranceChars(std::u16string_view /*text*/) const { return SIZE_MAX; }
 };

@@ -126,7 +126,7 @@ bool IsPicoLanguage(TLanguage language) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     if (size == 0) return 0;
-    std::size_t first = textprep::FirstUtteranceChars, firstBare = textprep::FirstBareUtteranceChars,
+    std::size_t first = textprep::UtteranceChars, firstBare = textprep::FirstBareUtteranceChars,
                 rest = textprep::UtteranceChars;
     if (data[0] & 1) {
         first = firstBare = 1 + (data[0] >> 1) % 40;

@@ -17,15 +17,6 @@ namespace {
 using testing_support::PumpUntil;
 
 constexpr double SampleRate = 16000.0;
-constexpr int Loud = 300;
-
-// Seconds from the first loud sample to the last.
-double SoundSeconds(const std::vector<std::int16_t>& audio) {
-    const auto loud = [](std::int16_t s) { return std::abs(static_cast<int>(s)) >= Loud; };
-    const auto first = std::find_if(audio.begin(), audio.end(), loud);
-    const auto last = std::find_if(audio.rbegin(), audio.rend(), loud).base();
-    return first < last ? (last - first) / SampleRate : 0.0;
-}
 
 // The English voice's and the German voice's (Pico's) texts; each language is told by the text.
 TEST(AnyScript, TextNoVoiceCanReadGivesStartedAndDoneAndNoSound) {
@@ -131,8 +122,8 @@ TEST(AnyScript, SymbolsAreSaidInTheVoicesWords) {
     }
 }
 
-// A dash is heard as the pause of a comma, an ellipsis as a pause at least as long; quotes are
-// not said.
+// A dash is heard as the pause of a comma, an ellipsis as a pause (it may end a sentence); quotes
+// are not said.
 TEST(AnyScript, TypographicPunctuationIsHeardAsPunctuation) {
     TRecordingListener listener;
     TSpeechEngine engine(listener);
@@ -154,8 +145,12 @@ TEST(AnyScript, TypographicPunctuationIsHeardAsPunctuation) {
         const double comma = SoundSeconds(SpokenAlone(engine, listener, c.Comma));
         const double punctuated = SoundSeconds(SpokenAlone(engine, listener, c.Punctuated));
         ASSERT_GT(comma, plain + 0.08) << "a comma is heard as a pause";
-        EXPECT_GT(punctuated, comma - 0.06) << "plain " << plain << " s";
-        EXPECT_LT(punctuated, c.Punctuated.find(u'\u2026') == std::u16string::npos ? comma + 0.06 : comma + 0.8);
+        if (c.Punctuated.find(u'\u2026') == std::u16string::npos) {
+            EXPECT_NEAR(punctuated, comma, 0.06) << "plain " << plain << " s";
+        } else {
+            EXPECT_GT(punctuated, plain + 0.08) << "comma " << comma << " s";
+            EXPECT_LT(punctuated, comma + 0.8) << "plain " << plain << " s";
+        }
     }
     // Quotes: the sentence and nothing more (a word such as "quote" would add half a second).
     const double plain = SoundSeconds(SpokenAlone(engine, listener, u"She said hello to me."));

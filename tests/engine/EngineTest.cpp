@@ -105,7 +105,7 @@ TEST(SpeechEngine, AMillionCharactersWithoutPunctuationAreSpokenAndStopped) {
     // The first utterance is short (a few words), so the first pause, before the second
     // utterance, comes within seconds; the whole sentence would run on for minutes.
     // flite says well over 10 characters a second.
-    const double firstUtteranceSeconds = TSpeechEngine::FirstUtteranceChars / 10.0;
+    const double firstUtteranceSeconds = TSpeechEngine::FirstBareUtteranceChars / 10.0;
     ASSERT_TRUE(PumpUntil([&] {
         const auto audio = listener.Audio();
         return FirstPause(audio, 0.15) != std::string::npos || audio.size() > 2 * firstUtteranceSeconds * SampleRate;

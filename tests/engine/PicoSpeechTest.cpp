@@ -3,7 +3,6 @@
 #include "PicoVoice.h"
 #include "RecordingListener.h"
 #include "SpeechEngine.h"
-#include "TextPrep.h"
 #include "VoiceChooser.h"
 #include "Wait.h"
 
@@ -83,7 +82,7 @@ TEST(PicoSpeech, PauseHoldsAGermanSpeechAndResumeGoesOnWithNothingLost) {
 }
 
 // Every sample of an utterance spoken from start to end.
-std::vector<std::int16_t> Spoken(TPicoVoice& voice, const std::u16string& text) {
+std::vector<std::int16_t> Spoken(TVoice& voice, const std::u16string& text) {
     std::vector<std::int16_t> audio;
     EXPECT_TRUE(voice.Speak(text, [&](const std::int16_t* s, std::size_t n) {
         audio.insert(audio.end(), s, s + n);
@@ -123,27 +122,29 @@ TEST(PicoSpeech, AVoiceTurnedAwayByItsSinkStopsAtOnceAndKeepsNothingForTheNextTe
     }
 }
 
-TEST(PicoSpeech, ANewSpeechHandsPicoItsFirstFewWordsFirst) {
-    TPicoVoice voice(TVoiceChooser::DefaultLanguageFolder(), "de-DE");
+// A new speech's first sentence is the voice's own reading of it, whole: no cut of its own
+// inside, so neither a pause Pico would not make nor a longer sentence.
+TEST(PicoSpeech, TheFirstSentenceOfASpeechIsReadWhole) {
+    TRecordingListener listener;
+    TSpeechEngine engine(listener);
+    TVoiceChooser voices;
     const struct {
-        const char16_t* Text;
-        const char16_t* First;
+        TLanguage Language;
+        std::u16string Text;
     } cases[] = {
-        {u"Der schnelle braune Fuchs springt über den faulen Hund.", u"Der schnelle braune Fuchs"},
-        {u"  \r\n Guten Tag, lieber Freund, wie geht es dir?", u"Guten Tag, lieber Freund,"},
-        {u"Straße für Straße fährt der Bus weiter.", u"Straße für Straße fährt"},  // ß is spelled "ss"
-        {u"eins\tzwei\ndrei  vier fünf sechs", u"eins\tzwei\ndrei  vier"},
-        {u"Ja. Und dann ging es weiter.", u"Ja."},
-        {u"Hallo Welt", u"Hallo Welt"},
+        {TLanguage::French, u"Veuillez fermer la fenêtre avant de quitter la maison ce soir."},
+        {TLanguage::French, u"Bonjour, aujourd'hui le soleil brille sur les montagnes et les champs."},
+        {TLanguage::German, u"Der schnelle braune Fuchs springt heute wieder über den faulen Hund."},
     };
     for (const auto& c : cases) {
-        const std::u16string_view text(c.Text);
-        textprep::TUtteranceSplitter splitter(text);
-        std::u16string first;
-        const std::size_t limit = voice.FirstUtteranceChars(text);
-        ASSERT_TRUE(splitter.Next(limit, first, limit));
-        while (!first.empty() && first.back() == u' ') first.pop_back();
-        EXPECT_TRUE(first == c.First) << textprep::SpellUtterance(text) << " -> " << textprep::SpellUtterance(first);
+        SCOPED_TRACE(std::string(c.Text.begin(), c.Text.end()));
+        TVoice& voice = voices.VoiceOf(c.Language);
+        ASSERT_NE(&voice, &voices.Default());
+        const std::vector<std::int16_t> own = Spoken(voice, c.Text);
+        SpokenAlone(engine, listener, c.Text);  // a voice's first utterance after loading comes out a little longer
+        const std::vector<std::int16_t> first = SpokenAlone(engine, listener, c.Text);
+        // The engine drops the silence Pico puts first and keeps its own of 5 ms.
+        EXPECT_NEAR(SoundSeconds(first), SoundSeconds(own), 0.05);
     }
 }
 

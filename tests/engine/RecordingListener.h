@@ -1,12 +1,15 @@
 // A listener of the engine that notes what it is told: "S<generation>" for started,
-// "D<generation>" for done, and every sample written to the device; and a text spoken through it.
+// "D<generation>" for done, and every sample written to the device; a text spoken through it,
+// and how long its sound lasts.
 #pragma once
 #include "SpeechEngine.h"
 #include "Wait.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <cstdlib>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -63,4 +66,12 @@ inline std::vector<std::int16_t> SpokenAlone(TSpeechEngine& engine, TRecordingLi
     EXPECT_TRUE(testing_support::PumpUntil([&] { return listener.Events() == ExpectedEvents(g, "SD"); }, 60000))
         << listener.Events();
     return listener.Audio();
+}
+
+// Seconds from the first loud sample to the last, at 16 kHz.
+inline double SoundSeconds(const std::vector<std::int16_t>& audio) {
+    const auto loud = [](std::int16_t s) { return std::abs(static_cast<int>(s)) >= 300; };
+    const auto first = std::find_if(audio.begin(), audio.end(), loud);
+    const auto last = std::find_if(audio.rbegin(), audio.rend(), loud).base();
+    return first < last ? static_cast<double>(last - first) / 16000.0 : 0.0;
 }

@@ -164,28 +164,32 @@ TEST(TextPrep, CutsAtSentencesThenClausesThenBlanksThenHard) {
     }
 }
 
-// A first utterance that must be cut at a blank is cut early; sentence ends and clause marks
-// keep their place.
-TEST(TextPrep, ABareFirstCutComesEarlyAndMarksKeepTheirPlace) {
-    const std::u16string longWord(50, u'x');
+// A first utterance is a whole sentence when one fits, as any other is; only a text with no
+// sentence end or clause mark within an utterance's length is cut early, at a blank.
+TEST(TextPrep, AFirstUtteranceIsAWholeSentenceAndOnlyABareTextIsCutEarly) {
+    std::u16string bare, longWord(50, u'x');
+    while (bare.size() < 400) bare += u"word after word without any stop ";
+    std::u16string longSentence;
+    while (longSentence.size() < 250) longSentence += u"the clocks were striking and ";
+    longSentence += u"thirteen.";
     struct {
         const char* Name;
         std::u16string In;
         std::string First;
     } cases[] = {
-        {"no punctuation", u"word after word without any stop word after word without any stop",
-         "word after word without any stop word after"},
-        {"sentence within the limit", u"The quick brown fox jumps over the lazy sleeping dog. Then more.",
+        {"no punctuation", bare, "word after word without any stop word after"},
+        {"sentence", u"The quick brown fox jumps over the lazy sleeping dog. Then more.",
          "The quick brown fox jumps over the lazy sleeping dog."},
-        {"clause within the limit", u"It was a bright cold day in April, and the clocks were striking thirteen.",
-         "It was a bright cold day in April,"},
-        {"no blank early", longWord + u" and then some more words", std::string(50, 'x') + " and then"},
+        {"clause, then the sentence's end", u"It was a bright cold day in April, and the clocks were striking thirteen.",
+         "It was a bright cold day in April, and the clocks were striking thirteen."},
+        {"long sentence without a clause mark", longSentence + u" More.", textprep::SpellUtterance(longSentence)},
+        {"no blank early", longWord + u" " + bare, std::string(50, 'x')},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Name);
         textprep::TUtteranceSplitter splitter(c.In);
         std::u16string u;
-        ASSERT_TRUE(splitter.Next(64, u, 44));
+        ASSERT_TRUE(splitter.Next(textprep::UtteranceChars, u, textprep::FirstBareUtteranceChars));
         EXPECT_EQ(textprep::SpellUtterance(u), c.First);
     }
 }
@@ -237,11 +241,11 @@ TEST(TextPrep, AnyInputGivesBoundedSayableUtterances) {
         std::size_t count = 0, chars = 0;
         bool bounded = true, sayable = true;
         // The engine's own lengths, as it hands them out.
-        while (splitter.Next(count == 0 ? textprep::FirstUtteranceChars : textprep::UtteranceChars, u,
+        while (splitter.Next(textprep::UtteranceChars, u,
                              count == 0 ? textprep::FirstBareUtteranceChars : textprep::UtteranceChars)) {
             const std::string spelled = textprep::SpellUtterance(u);
             bounded = bounded &&
-                      spelled.size() <= (count == 0 ? textprep::FirstUtteranceChars : textprep::UtteranceChars);
+                      spelled.size() <= textprep::UtteranceChars;
             sayable = sayable && IsSayable(spelled);
             chars += u.size();
             ++count;
