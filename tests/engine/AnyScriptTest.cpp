@@ -18,7 +18,7 @@ using testing_support::PumpUntil;
 
 constexpr double SampleRate = 16000.0;
 
-// The English voice's and the German voice's (Pico's) texts; each language is told by the text.
+// Scripts that no voice reads, and what no script is.
 TEST(AnyScript, TextNoVoiceCanReadGivesStartedAndDoneAndNoSound) {
     TRecordingListener listener;
     TSpeechEngine engine(listener);
@@ -27,10 +27,9 @@ TEST(AnyScript, TextNoVoiceCanReadGivesStartedAndDoneAndNoSound) {
         std::u16string Text;
     } cases[] = {
         {"emoji", u"\U0001F600\U0001F389 \U0001F44D\U0001F3FD \u2764\ufe0f"},
-        {"Greek", u"\u039a\u03b1\u03bb\u03b7\u03bc\u03ad\u03c1\u03b1, \u03c4\u03b9 \u03ba\u03ac\u03bd\u03b5\u03b9\u03c2 "
-                  u"\u03c3\u03ae\u03bc\u03b5\u03c1\u03b1;"},
-        {"Russian", u"\u041f\u0440\u0438\u0432\u0435\u0442, \u043a\u0430\u043a \u0434\u0435\u043b\u0430 "
-                    u"\u0441\u0435\u0433\u043e\u0434\u043d\u044f?"},
+        {"Georgian", u"\u10d2\u10d0\u10db\u10d0\u10e0\u10ef\u10dd\u10d1\u10d0, \u10e0\u10dd\u10d2\u10dd\u10e0 "
+                     u"\u10ee\u10d0\u10e0?"},
+        {"Hebrew", u"\u05e9\u05dc\u05d5\u05dd \u05e2\u05d5\u05dc\u05dd, \u05de\u05d4 \u05e9\u05dc\u05d5\u05de\u05da?"},
         {"Chinese", u"\u4eca\u5929\u5929\u6c14\u5f88\u597d\u3002"},
         {"lone surrogates", std::u16string{char16_t(0xD800), u' ', char16_t(0xDFFF), char16_t(0xDBFF)}},
         {"private use", u"\ue000\ue001 \U000F0000"},

@@ -252,8 +252,8 @@ TEST_F(Control, AnyTextIsTakenAndTheControlStillSpeaksAfterwards) {
         {"broken surrogates", std::u16string(1000, char16_t(0xDC01)), false},
         {"punctuation only", u"... ,,, !!! ???", false},
         {"emoji only", u"\U0001F600\U0001F389 \U0001F44D", false},
-        {"Russian", u"\u041f\u0440\u0438\u0432\u0435\u0442, \u043a\u0430\u043a \u0434\u0435\u043b\u0430?", false},
-        {"Greek", u"\u039a\u03b1\u03bb\u03b7\u03bc\u03ad\u03c1\u03b1 \u03c3\u03b5 \u03cc\u03bb\u03bf\u03c5\u03c2.", false},
+        {"Georgian", u"\u10d2\u10d0\u10db\u10d0\u10e0\u10ef\u10dd\u10d1\u10d0, \u10e0\u10dd\u10d2\u10dd\u10e0 \u10ee\u10d0\u10e0?", false},
+        {"Chinese", u"\u4eca\u5929\u5929\u6c14\u5f88\u597d\u3002", false},
     };
     for (auto& c : cases) {
         SCOPED_TRACE(c.Name);
