@@ -1,6 +1,7 @@
 // Drives any text the engine can be handed through the engine's own text path: spelling as
-// ASCII and the text for Pico (with their maps back to the utterance), cutting into utterances, then flite's tokenizer and synthesis, streamed as the engine
-// streams it; or, for a text in one of Pico's languages, Pico's text analysis and synthesis.
+// ASCII, the text for Pico and the UTF-8 text (with their maps back to the utterance), cutting
+// into utterances, then flite's tokenizer and synthesis, streamed as the engine streams it; or,
+// for a text in one of Pico's languages, Pico's text analysis and synthesis.
 //
 // Input: the first byte picks the utterance limits (the engine's, or small ones that force hard
 // cuts), whether the first utterance is synthesised to audio, and whether the voice is the one
@@ -159,6 +160,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         CheckUtterance(spelled, limit);
         CheckMap(mapped, utterance.size(), "spelling's map out of place");
         CheckMap(textprep::ToPicoTextMapped(utterance, "fr-FR"), utterance.size(), "Pico text's map out of place");
+        CheckMap(textprep::ToUtf8Mapped(utterance), utterance.size(), "UTF-8 text's map out of place");
         // Each utterance consumes at least one character of the text.
         if (++count > text.size()) Fail("more utterances than characters", spelled);
         if (pico) {

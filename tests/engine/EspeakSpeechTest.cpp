@@ -67,25 +67,6 @@ int Peak(const std::vector<std::int16_t>& audio) {
     return peak;
 }
 
-std::string Events(unsigned generation, const char* what) {
-    std::string s;
-    for (const char* c = what; *c; ++c) {
-        s += *c;
-        s += static_cast<char>('0' + generation % 10);
-    }
-    return s;
-}
-
-// What the engine writes for one text spoken alone, from start to done.
-std::vector<std::int16_t> SpokenAlone(TSpeechEngine& engine, TRecordingListener& listener, const std::u16string& text) {
-    listener.Clear();
-    const unsigned g = engine.Generation();
-    engine.Speak(text);
-    EXPECT_TRUE(PumpUntil([&] { return listener.Events() == Events(g, "SD"); }, 30000)) << listener.Events();
-    engine.Stop();  // a new generation for the next text
-    return listener.Audio();
-}
-
 // eSpeak NG puts a little noise into its sound, which moves where the first sound is found
 // (the engine trims the silence before it) by a few samples.
 constexpr double SamplesOfNoise = 320;
@@ -270,7 +251,7 @@ TEST(EspeakSpeech, StopInTheMiddleOfAWordEndsThePolishSpeechAndTheNextTextIsSpok
     const std::size_t atStop = listener.Audio().size();
     ASSERT_LT(atStop / SampleRate, 20.0) << "stopped well inside the text";
     engine.Speak(ShortPolish);
-    ASSERT_TRUE(PumpUntil([&] { return listener.Events() == Events(g, "S") + Events(g + 1, "SD"); }, 30000))
+    ASSERT_TRUE(PumpUntil([&] { return listener.Events() == ExpectedEvents(g, "S") + ExpectedEvents(g + 1, "SD"); }, 30000))
         << listener.Events();
     // Nothing of the stopped speech came after the stop, nor is left inside eSpeak NG to lead
     // the next text: what followed is that text as it is alone.
@@ -290,10 +271,10 @@ TEST(EspeakSpeech, PauseInTheMiddleOfAWordHoldsThePolishSpeechAndResumeLosesNoth
     ASSERT_TRUE(WaitForTheMiddleOfAWord(listener, 0.5));
     engine.Pause();
     EXPECT_TRUE(engine.Paused());
-    EXPECT_FALSE(PumpUntil([&] { return listener.Events() != Events(g, "S"); }, static_cast<DWORD>(2 * 1000 * whole / 16000 + 1000)))
+    EXPECT_FALSE(PumpUntil([&] { return listener.Events() != ExpectedEvents(g, "S"); }, static_cast<DWORD>(2 * 1000 * whole / 16000 + 1000)))
         << listener.Events();
     engine.Resume();
-    ASSERT_TRUE(PumpUntil([&] { return listener.Events() == Events(g, "SD"); }, 30000)) << listener.Events();
+    ASSERT_TRUE(PumpUntil([&] { return listener.Events() == ExpectedEvents(g, "SD"); }, 30000)) << listener.Events();
     EXPECT_NEAR(static_cast<double>(listener.Audio().size()), static_cast<double>(whole), SamplesOfNoise) << "neither lost nor repeated";
 }
 
