@@ -1,7 +1,6 @@
 // The window's side of clipboard monitoring: switching the spy, and reading each change.
 #include "ClipboardMarks.h"
 #include "MainForm.h"
-#include "SpeechText.h"
 #include "VuviClipBoardSpy.h"
 
 void TformMain::actClipboardExecute(TObject*) {
@@ -62,7 +61,7 @@ void TformMain::ClipboardChanged(TObject*) {
         }
         tts->StopSpeech();
         const std::string text = memoContent->Text();
-        if (!text.empty()) tts->SpeakText(SpeechTextFromAnsi(text));
+        if (!text.empty()) SpeakEditorText(text);
         if (!FClipboardChangedAgain || !mayReadAgain) break;
     }
     SetTimer(Handle(), KClipboardRecheck, USER_TIMER_MINIMUM, nullptr);

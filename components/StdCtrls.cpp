@@ -44,6 +44,93 @@ void TMemo::PasteFromClipboard() {
     if (HandleAllocated()) SendMessageA(Handle(), WM_PASTE, 0, 0);
 }
 
+namespace {
+// How long after the user's last key, click or scroll in the editor the view stays where the
+// user put it.
+constexpr ULONGLONG KUserWorkHoldMs = 3000;
+
+// What the user does in the editor: typing, selecting, moving the caret, scrolling.
+bool IsUserWork(UINT message, WPARAM wParam) {
+    switch (message) {
+    case WM_KEYDOWN:
+    case WM_CHAR:
+    case WM_LBUTTONDOWN:
+    case WM_RBUTTONDOWN:
+    case WM_MBUTTONDOWN:
+    case WM_LBUTTONDBLCLK:
+    case WM_MOUSEWHEEL:
+    case WM_MOUSEHWHEEL:
+    case WM_VSCROLL:
+    case WM_HSCROLL:
+        return true;
+    case WM_MOUSEMOVE:
+        return (wParam & MK_LBUTTON) != 0;
+    default:
+        return false;
+    }
+}
+
+// Messages after which the edit may have drawn over the mark outside its painting.
+bool MayDrawOverMark(UINT message) {
+    return message == WM_SETFOCUS || message == WM_KILLFOCUS || message == EM_SETSEL || IsUserWork(message, MK_LBUTTON);
+}
+}  // namespace
+
+void TMemo::MarkWord(int position, int length) {
+    if (!HandleAllocated()) return;
+    FWordMark.Mark(Handle(), position, length);
+    if (!UserWorkedLately()) FWordMark.ScrollIntoView(Handle());
+}
+
+void TMemo::ClearWordMark() {
+    if (HandleAllocated()) FWordMark.Clear(Handle());
+}
+
+std::vector<RECT> TMemo::MarkedWordRectangles() const {
+    return HandleAllocated() ? FWordMark.Rectangles(Handle()) : std::vector<RECT>{};
+}
+
+bool TMemo::UserWorkedLately() const { return FLastUserWork && GetTickCount64() - FLastUserWork < KUserWorkHoldMs; }
+
+void TMemo::TextChanged() {
+    ++FChangeCount;
+    ClearWordMark();
+}
+
+void TMemo::CommandNotify(WORD code) {
+    if (code == EN_CHANGE) TextChanged();
+}
+
+LRESULT TMemo::WndProc(UINT message, WPARAM wParam, LPARAM lParam) {
+    if (IsUserWork(message, wParam)) FLastUserWork = GetTickCount64();
+    switch (message) {
+    case WM_PAINT:
+        if (FWordMark.Word() && !wParam) {
+            // The edit paints into our context, so the mark is drawn within the same painting.
+            PAINTSTRUCT paint;
+            HDC dc = BeginPaint(Handle(), &paint);
+            TWinControl::WndProc(message, reinterpret_cast<WPARAM>(dc), 0);
+            FWordMark.Paint(Handle(), dc);
+            EndPaint(Handle(), &paint);
+            return 0;
+        }
+        break;
+    case WM_PRINTCLIENT: {
+        const LRESULT result = TWinControl::WndProc(message, wParam, lParam);
+        FWordMark.Paint(Handle(), reinterpret_cast<HDC>(wParam));
+        return result;
+    }
+    case WM_SETTEXT: {
+        const LRESULT result = TWinControl::WndProc(message, wParam, lParam);
+        TextChanged();
+        return result;
+    }
+    }
+    const LRESULT result = TWinControl::WndProc(message, wParam, lParam);
+    if (FWordMark.Word() && MayDrawOverMark(message)) FWordMark.Invalidate(Handle());
+    return result;
+}
+
 bool TMemo::SetProperty(const std::string& name, const TPropertyValue& value, TReader& reader) {
     if (name == "WordWrap") FWordWrap = value.AsBoolean();
     else if (name == "WantReturns") FWantReturns = value.AsBoolean();

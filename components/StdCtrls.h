@@ -2,6 +2,7 @@
 // the group box and the label.
 #pragma once
 #include "Controls.h"
+#include "WordMark.h"
 
 enum TScrollStyle { ssNone, ssHorizontal, ssVertical, ssBoth };
 
@@ -17,6 +18,17 @@ public:
     void Clear() { SetText(""); }
     void PasteFromClipboard();
 
+    // Counts every change of the text (typing, paste, undo, a new text): a word marked for
+    // one text is never drawn on another.
+    unsigned ChangeCount() const { return FChangeCount; }
+    // The word being read aloud, marked in the system's highlight colours (WordMark.h); the
+    // view follows it unless the user has worked in the editor in the last few seconds.
+    // A change of the text clears it.
+    void MarkWord(int position, int length);
+    void ClearWordMark();
+    const std::optional<TWordRange>& MarkedWord() const { return FWordMark.Word(); }
+    std::vector<RECT> MarkedWordRectangles() const;
+
     bool WantsChars() const override { return true; }
     bool WantsTab() const override { return FWantTabs; }
     bool WantsReturns() const override { return FWantReturns; }
@@ -25,8 +37,16 @@ public:
 protected:
     void CreateParams(TCreateParams& params) override;
     void HandleCreated() override;
+    LRESULT WndProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+    void CommandNotify(WORD code) override;
 
 private:
+    void TextChanged();
+    bool UserWorkedLately() const;
+
+    TEditWordMark FWordMark;
+    unsigned FChangeCount = 0;
+    ULONGLONG FLastUserWork = 0;
     bool FWordWrap = true;
     bool FWantReturns = true;
     bool FWantTabs = false;

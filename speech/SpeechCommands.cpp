@@ -1,15 +1,24 @@
-// Speak, Pause/Resume and Stop, and the engine's two notifications. The program keeps no
-// speech state of its own: the actions' enabled states and the Pause caption are all of it.
+// Speak, Pause/Resume and Stop, and the engine's notifications. The program keeps no speech
+// state of its own: the actions' enabled states and the Pause caption are all of it; the word
+// marked in the editor follows the engine's word events.
 #include "MainForm.h"
 #include "SpeechText.h"
 
 void TformMain::actSpeakExecute(TObject*) {
     const std::string text = memoContent->Text();
     if (text.empty()) return;
-    tts->SpeakText(SpeechTextFromAnsi(text));
+    SpeakEditorText(text);
 }
 
-void TformMain::actStopExecute(TObject*) { tts->StopSpeech(); }
+void TformMain::SpeakEditorText(const std::string& text) {
+    const unsigned change = memoContent->ChangeCount();
+    FHandedText = {tts->SpeakText(SpeechTextFromAnsi(text)), change};
+}
+
+void TformMain::actStopExecute(TObject*) {
+    tts->StopSpeech();
+    memoContent->ClearWordMark();
+}
 
 // The choice is made from the engine's flag alone; a notification nested in the call may
 // override the enabled states, but not the caption set after it.
@@ -39,4 +48,13 @@ void TformMain::ttsSpeakingDone(TObject*) {
     actSpeak->SetEnabled(true);
     actPause->SetEnabled(false);
     actStop->SetEnabled(false);
+    memoContent->ClearWordMark();
+}
+
+// Only a word of the text last handed, while the editor holds that text unchanged.
+void TformMain::ttsWordHeard(TObject*, int TextNumber, int Position, int Length) {
+    if (TextNumber == FHandedText.Number && FHandedText.EditorChange == memoContent->ChangeCount())
+        memoContent->MarkWord(Position, Length);
+    else
+        memoContent->ClearWordMark();
 }

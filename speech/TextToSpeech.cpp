@@ -5,9 +5,10 @@
 #include "OleError.h"
 
 // The sink for the control's notifications. Lives as long as COM holds it; forgets its owner
-// when the owner goes, so a late call finds nobody.
+// when the owner goes, so a late call finds nobody. Answering for IID_WordHeardWanted asks the
+// control for the word events.
 class TTextToSpeechEvents final
-    : public TComObject<IDispatch, IID_IDispatch, tts::DIID_TextToSpeechEvents> {
+    : public TComObject<IDispatch, IID_IDispatch, tts::DIID_TextToSpeechEvents, tts::IID_WordHeardWanted> {
 public:
     explicit TTextToSpeechEvents(TTextToSpeech* owner) : FOwner(owner) {}
     void Detach() { FOwner = nullptr; }
@@ -24,14 +25,14 @@ public:
     HRESULT STDMETHODCALLTYPE GetIDsOfNames(REFIID, LPOLESTR*, UINT, LCID, DISPID*) override {
         return E_NOTIMPL;
     }
-    HRESULT STDMETHODCALLTYPE Invoke(DISPID id, REFIID, LCID, WORD, DISPPARAMS*, VARIANT* result,
+    HRESULT STDMETHODCALLTYPE Invoke(DISPID id, REFIID, LCID, WORD, DISPPARAMS* params, VARIANT* result,
                                      EXCEPINFO*, UINT*) override {
         if (result) VariantInit(result);
         // A handler may destroy the owner, which releases this sink.
         TComPtr<TTextToSpeechEvents> keepAlive = TComPtr<TTextToSpeechEvents>::Share(this);
         if (TTextToSpeech* owner = FOwner) {
             try {
-                owner->Notify(id);
+                owner->Notify(id, params);
             } catch (...) {
                 try {
                     if (Application) Application->HandleException(owner);
@@ -119,10 +120,12 @@ void TTextToSpeech::LoadControlData() {
     FDataLoaded = true;
 }
 
-void TTextToSpeech::SpeakText(const std::wstring& text) {
+int TTextToSpeech::SpeakText(const std::wstring& text) {
     LoadControlData();
     TBstr bstr(text);
+    const int number = ++FSpeakTextCalls;
     Check(FControl->SpeakText(bstr.Get()));
+    return number;
 }
 
 void TTextToSpeech::StopSpeech() {
@@ -154,8 +157,30 @@ LONG TTextToSpeech::SpeakingFlag() {
     return V_I4(result.Get());
 }
 
-void TTextToSpeech::Notify(DISPID id) {
-    // A copy: the handler may destroy this object, and with it the event.
+namespace {
+
+// The word event's three numbers, last first in the parameters; false when they are not three
+// numbers.
+bool ReadWordArguments(const DISPPARAMS* params, int (&values)[3]) {
+    if (!params || params->cArgs != 3 || !params->rgvarg) return false;
+    for (UINT i = 0; i < 3; ++i) {
+        TVariant value;
+        if (FAILED(VariantChangeType(value.Get(), &params->rgvarg[2 - i], 0, VT_I4))) return false;
+        values[i] = V_I4(value.Get());
+    }
+    return true;
+}
+
+}  // namespace
+
+void TTextToSpeech::Notify(DISPID id, const DISPPARAMS* params) {
+    // Copies: the handler may destroy this object, and with it the event.
+    if (id == tts::DISPID_WordHeard) {
+        int values[3];
+        TWordHeardEvent handler = OnWordHeard;
+        if (handler && ReadWordArguments(params, values)) handler(this, values[0], values[1], values[2]);
+        return;
+    }
     TNotifyEvent handler;
     if (id == tts::DISPID_SpeakingStarted) handler = OnSpeakingStarted;
     else if (id == tts::DISPID_SpeakingDone) handler = OnSpeakingDone;

@@ -1,5 +1,5 @@
 // The program's hold on the speech engine control: creates it by class id, hands it its
-// stored bytes, calls its operations and raises its two notifications as events.
+// stored bytes, calls its operations and raises its notifications as events.
 #pragma once
 #include <windows.h>
 #include <ole2.h>
@@ -13,6 +13,10 @@
 
 class TTextToSpeechEvents;
 
+// The word being heard: the number of the SpeakText call whose text holds it (1 for the
+// first), its position and length in UTF-16 units of that text.
+using TWordHeardEvent = std::function<void(TObject* Sender, int TextNumber, int Position, int Length)>;
+
 class TTextToSpeech : public TComponent {
 public:
     // Creation failure (e.g. the class is not registered) raises EOleError.
@@ -20,7 +24,9 @@ public:
     ~TTextToSpeech() override;
 
     // Each failure raises EOleError with the engine's description or the system's text.
-    void SpeakText(const std::wstring& text);
+    // SpeakText returns the number the control gives this text in OnWordHeard; every call
+    // that reaches the control counts, failed or not, as the control counts them.
+    int SpeakText(const std::wstring& text);
     void StopSpeech();
     void PauseAudio();
     void ResumeAudio();
@@ -40,6 +46,8 @@ public:
     // Raised on this thread, from the message loop or nested in one of the calls above.
     TNotifyEvent OnSpeakingStarted;
     TNotifyEvent OnSpeakingDone;
+    // Only from an engine that tells words; others never raise it.
+    TWordHeardEvent OnWordHeard;
 
     // Place on the window as stored.
     enum : unsigned { AnchorLeft = 1, AnchorTop = 2, AnchorRight = 4, AnchorBottom = 8 };
@@ -52,7 +60,7 @@ public:
 
 private:
     friend class TTextToSpeechEvents;
-    void Notify(DISPID id);
+    void Notify(DISPID id, const DISPPARAMS* params);
     void Check(HRESULT code);
 
     TComPtr<tts::ITextToSpeech> FControl;
@@ -61,4 +69,5 @@ private:
     TAdviseConnection FConnection;
     DWORD FMiscStatus = 0;
     bool FDataLoaded = false;
+    int FSpeakTextCalls = 0;
 };

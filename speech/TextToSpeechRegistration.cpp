@@ -34,6 +34,7 @@ public:
         else if (name == "TabOrder") TabOrder = value.AsInteger();
         else if (name == "OnSpeakingStarted") OnSpeakingStarted = reader.Handler<TNotifyEvent>(value);
         else if (name == "OnSpeakingDone") OnSpeakingDone = reader.Handler<TNotifyEvent>(value);
+        else if (name == "OnWordHeard") OnWordHeard = reader.Handler<TWordHeardEvent>(value);
         else if (name == "ControlData") CheckControlData(value.AsBinary());
         else return TTextToSpeech::SetProperty(name, value, reader);
         return true;

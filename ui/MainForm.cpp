@@ -32,6 +32,7 @@ void TformMain::RegisterMembers() {
     Handler("TrayIconDblClick", &TformMain::TrayIconDblClick);
     Handler("actClipboardExecute", &TformMain::actClipboardExecute);
     Handler("ttsSpeakingStarted", &TformMain::ttsSpeakingStarted);
+    Handler("ttsWordHeard", &TformMain::ttsWordHeard);
     Handler("FormClose", &TformMain::FormClose);
 
     Field("tts", tts);
@@ -71,7 +72,8 @@ void TformMain::RegisterMembers() {
 void TformMain::FormCreate(TObject*) {
     FClipSpy = new TVuviClipBoardSpy(this);
     FClipSpy->SetOnChange([this](TObject* Sender) { ClipboardChanged(Sender); });
-    tts->SpeakText(L"Quorvel Lirrato");
+    // Not the editor's text: none of its words is marked.
+    FHandedText = {tts->SpeakText(L"Quorvel Lirrato"), std::nullopt};
 }
 
 // Closing always ends the program: a failing stop is reported, and the close goes on.

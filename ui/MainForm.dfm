@@ -24,6 +24,7 @@ object formMain: TformMain
     TabOrder = 0
     OnSpeakingStarted = ttsSpeakingStarted
     OnSpeakingDone = ttsSpeakingDone
+    OnWordHeard = ttsWordHeard
     ControlData = {
       020200003406000034060000}
   end

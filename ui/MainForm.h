@@ -14,6 +14,8 @@
 #include "TextToSpeech.h"
 #include "XPMan.h"
 
+#include <optional>
+
 class TVuviClipBoardSpy;
 
 class TformMain : public TForm {
@@ -71,6 +73,7 @@ public:
     void TrayIconDblClick(TObject* Sender);
     void actClipboardExecute(TObject* Sender);
     void ttsSpeakingStarted(TObject* Sender);
+    void ttsWordHeard(TObject* Sender, int TextNumber, int Position, int Length);
     void FormClose(TObject* Sender, TCloseAction& Action);
 
     TVuviClipBoardSpy* ClipSpy() const { return FClipSpy; }
@@ -80,6 +83,17 @@ protected:
 
 private:
     void RegisterMembers();
+    // Hands the editor's text to the engine, remembering it as the text whose words are marked.
+    void SpeakEditorText(const std::string& text);
+
+    // The text last handed to the engine: its number, and the editor's change count then when
+    // it was the editor's text (the greeting is not). Its words are marked while the editor
+    // still holds it.
+    struct THandedText {
+        int Number = 0;
+        std::optional<unsigned> EditorChange;
+    };
+    THandedText FHandedText;
 
     TVuviClipBoardSpy* FClipSpy = nullptr;
     // Set while ClipboardChanged reads; a change announced meanwhile is read after it.

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "MainFormFixture.h"
+#include "SystemColours.h"
 #include "WindowBounds.h"
 
 namespace {
@@ -153,21 +154,7 @@ TEST_F(ScalingTest, MovedFrom96To144DpiItIsLaidOutAsIfCreatedThere) {
     EXPECT_EQ(LayoutOf(back), at96);
 }
 
-// Changes system colours for the test's length; restores them whatever happens.
-class TSystemColours {
-public:
-    TSystemColours(std::vector<INT> elements, std::vector<COLORREF> colours) : FElements(std::move(elements)) {
-        for (INT element : FElements) FSaved.push_back(GetSysColor(element));
-        SetSysColors(static_cast<int>(FElements.size()), FElements.data(), colours.data());
-    }
-    ~TSystemColours() { SetSysColors(static_cast<int>(FElements.size()), FElements.data(), FSaved.data()); }
-    TSystemColours(const TSystemColours&) = delete;
-    TSystemColours& operator=(const TSystemColours&) = delete;
-
-private:
-    std::vector<INT> FElements;
-    std::vector<COLORREF> FSaved;
-};
+using testing_support::TSystemColours;
 
 int PixelsOf(HWND window, COLORREF colour) {
     UpdateWindow(window);

@@ -38,6 +38,8 @@ public:
     HRESULT Enter(const std::string& method, const std::wstring& text = L"",
                   const Failure** failure = nullptr);
     void Fire(DISPID id);
+    // Fires the word event to the sinks that asked for it.
+    void FireWordHeard(LONG textNumber, LONG position, LONG length);
 
     std::vector<Call> Calls;
     std::vector<std::vector<BYTE>> Loads;
@@ -114,10 +116,22 @@ public:
         return sinks;
     }
     int Count() const { return static_cast<int>(FSinks.size()); }
+    int WordCount() const { return static_cast<int>(FWantWords.size()); }
+    // The connected sinks that answered for IID_WordHeardWanted when they were advised.
+    std::vector<IDispatch*> WordSinks() const {
+        std::vector<IDispatch*> sinks;
+        for (auto& [cookie, sink] : FSinks) {
+            if (!FWantWords.count(cookie)) continue;
+            sink->AddRef();
+            sinks.push_back(sink);
+        }
+        return sinks;
+    }
 
 private:
     Control& FOwner;
     std::map<DWORD, IDispatch*> FSinks;
+    std::map<DWORD, bool> FWantWords;
     DWORD FNextCookie = 1;
 };
 
@@ -195,6 +209,12 @@ public:
     HRESULT Operation(const char* name, BSTR text = nullptr) {
         return FState->Enter(name, text ? std::wstring(text, SysStringLen(text)) : L"");
     }
+    // Every call counts, as the word event numbers them (1 for the first).
+    HRESULT Speak(BSTR text) {
+        ++FSpeakCount;
+        return Operation("SpeakText", text);
+    }
+    LONG SpeakCount() const { return FSpeakCount; }
 
     // IPersistStreamInit
     HRESULT STDMETHODCALLTYPE GetClassID(CLSID* id) override {
@@ -275,6 +295,7 @@ private:
     DefaultInterface FDefault;
     EventPoint FPoint;
     ULONG FRefs = 1;
+    LONG FSpeakCount = 0;
 };
 
 namespace slots {
@@ -307,7 +328,7 @@ HRESULT STDMETHODCALLTYPE Unused(void* self) {
     Of(self).Shared().Calls.push_back({"Slot" + std::to_string(N), L""});
     return E_NOTIMPL;
 }
-HRESULT STDMETHODCALLTYPE SpeakText(void* self, BSTR text) { return Of(self).Operation("SpeakText", text); }
+HRESULT STDMETHODCALLTYPE SpeakText(void* self, BSTR text) { return Of(self).Speak(text); }
 HRESULT STDMETHODCALLTYPE StopSpeech(void* self) { return Of(self).Operation("StopSpeech"); }
 HRESULT STDMETHODCALLTYPE PauseAudio(void* self) { return Of(self).Operation("PauseAudio"); }
 HRESULT STDMETHODCALLTYPE ResumeAudio(void* self) { return Of(self).Operation("ResumeAudio"); }
@@ -364,6 +385,11 @@ HRESULT EventPoint::Advise(IUnknown* sink, DWORD* cookie) {
         return CONNECT_E_CANNOTCONNECT;
     *cookie = FNextCookie++;
     FSinks[*cookie] = events;
+    IUnknown* wanted = nullptr;
+    if (SUCCEEDED(sink->QueryInterface(tts::IID_WordHeardWanted, reinterpret_cast<void**>(&wanted))) && wanted) {
+        wanted->Release();
+        FWantWords[*cookie] = true;
+    }
     return S_OK;
 }
 
@@ -374,6 +400,7 @@ HRESULT EventPoint::Unadvise(DWORD cookie) {
     if (found == FSinks.end()) return CONNECT_E_NOCONNECTION;
     IDispatch* sink = found->second;
     FSinks.erase(found);
+    FWantWords.erase(cookie);
     sink->Release();
     return S_OK;
 }
@@ -429,19 +456,16 @@ HRESULT State::Enter(const std::string& method, const std::wstring& text, const 
     return found->second.Code;
 }
 
-void State::Fire(DISPID id) {
-    std::vector<IDispatch*> sinks;
-    for (Control* c : Controls) {
-        std::vector<IDispatch*> more = c->Point().Sinks();
-        sinks.insert(sinks.end(), more.begin(), more.end());
-    }
+namespace {
+
+// Calls each sink, then releases it.
+void InvokeEach(const std::vector<IDispatch*>& sinks, DISPID id, DISPPARAMS& params) {
     for (IDispatch* sink : sinks) {
-        DISPPARAMS none{};
         VARIANT result;
         VariantInit(&result);
         EXCEPINFO exception{};
         UINT argumentError = 0;
-        sink->Invoke(id, IID_NULL, LOCALE_USER_DEFAULT, DISPATCH_METHOD, &none, &result, &exception,
+        sink->Invoke(id, IID_NULL, LOCALE_USER_DEFAULT, DISPATCH_METHOD, &params, &result, &exception,
                      &argumentError);
         VariantClear(&result);
         SysFreeString(exception.bstrDescription);
@@ -449,6 +473,36 @@ void State::Fire(DISPID id) {
         SysFreeString(exception.bstrHelpFile);
         sink->Release();
     }
+}
+
+}  // namespace
+
+void State::Fire(DISPID id) {
+    std::vector<IDispatch*> sinks;
+    for (Control* c : Controls) {
+        std::vector<IDispatch*> more = c->Point().Sinks();
+        sinks.insert(sinks.end(), more.begin(), more.end());
+    }
+    DISPPARAMS none{};
+    InvokeEach(sinks, id, none);
+}
+
+void State::FireWordHeard(LONG textNumber, LONG position, LONG length) {
+    std::vector<IDispatch*> sinks;
+    for (Control* c : Controls) {
+        std::vector<IDispatch*> more = c->Point().WordSinks();
+        sinks.insert(sinks.end(), more.begin(), more.end());
+    }
+    // DISPPARAMS holds the arguments last first.
+    VARIANT arguments[3];
+    const LONG values[3] = {length, position, textNumber};
+    for (int i = 0; i < 3; ++i) {
+        VariantInit(&arguments[i]);
+        V_VT(&arguments[i]) = VT_I4;
+        V_I4(&arguments[i]) = values[i];
+    }
+    DISPPARAMS params{arguments, nullptr, 3, 0};
+    InvokeEach(sinks, tts::DISPID_WordHeard, params);
 }
 
 namespace {
@@ -507,6 +561,16 @@ void TtsDouble::ClearCalls() {
 std::vector<std::vector<BYTE>> TtsDouble::LoadedData() const { return FState->Loads; }
 int TtsDouble::LiveControls() const { return static_cast<int>(FState->Controls.size()); }
 
+LONG TtsDouble::SpeakTextCount() const {
+    return FState->Controls.empty() ? 0 : FState->Controls.back()->SpeakCount();
+}
+
+int TtsDouble::WordSinks() const {
+    int n = 0;
+    for (Control* c : FState->Controls) n += c->Point().WordCount();
+    return n;
+}
+
 int TtsDouble::ConnectedSinks() const {
     int n = 0;
     for (Control* c : FState->Controls) n += c->Point().Count();
@@ -532,5 +596,11 @@ void TtsDouble::ClearScript() {
 }
 
 void TtsDouble::Fire(DISPID id) { FState->Fire(id); }
+
+void TtsDouble::FireWordHeard(LONG textNumber, LONG position, LONG length) {
+    FState->FireWordHeard(textNumber, position, length);
+}
+
+void TtsDouble::FireWordHeard(LONG position, LONG length) { FireWordHeard(SpeakTextCount(), position, length); }
 
 }  // namespace tts_double

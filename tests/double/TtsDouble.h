@@ -56,6 +56,11 @@ public:
     // Controls alive now, and the sinks connected to them.
     int LiveControls() const;
     int ConnectedSinks() const;
+    // Of those, the sinks that asked for word events (answered for tts::IID_WordHeardWanted).
+    int WordSinks() const;
+    // The SpeakText calls the newest control received, failed ones included: the number the
+    // word event gives the text of the last of them.
+    LONG SpeakTextCount() const;
 
     // --- Script (kept until changed or ClearScript) ---
     // `method` (a Call::Method name) fails with `code`. With a description the control says
@@ -75,6 +80,11 @@ public:
     void Fire(DISPID id);
     void FireSpeakingStarted() { Fire(tts::DISPID_SpeakingStarted); }
     void FireSpeakingDone() { Fire(tts::DISPID_SpeakingDone); }
+    // The word heard (tts::DISPID_WordHeard), to the sinks that asked for words only: position
+    // and length in UTF-16 units of the text of SpeakText call `textNumber` (1 for the first).
+    void FireWordHeard(LONG textNumber, LONG position, LONG length);
+    // The same for the text of the newest SpeakText call.
+    void FireWordHeard(LONG position, LONG length);
 
 private:
     std::shared_ptr<State> FState;

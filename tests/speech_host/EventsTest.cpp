@@ -1,5 +1,6 @@
-// The engine's notifications 4 and 5 become OnSpeakingStarted and OnSpeakingDone, whenever
-// and however they arrive; an exception from a handler ends in the error box, not in COM.
+// The engine's notifications 4 and 5 become OnSpeakingStarted and OnSpeakingDone, and the word
+// heard (100) OnWordHeard, whenever and however they arrive; an exception from a handler ends
+// in the error box, not in COM.
 #include <vector>
 
 #include "HostFixture.h"
@@ -25,8 +26,9 @@ TEST_F(HostTest, EachDispatchIdRaisesItsEventWithTheHostAsSender) {
         DISPID Id;
         const char* Event;  // null: nothing raised
     };
+    // 100 without its three numbers is no word and raises nothing.
     const Case cases[] = {{4, "started"}, {5, "done"}, {1, nullptr}, {2, nullptr},
-                          {3, nullptr},   {6, nullptr}, {7, nullptr}};
+                          {3, nullptr},   {6, nullptr}, {7, nullptr}, {100, nullptr}};
     auto host = Create();
     EventLog log;
     log.Connect(*host);
@@ -104,6 +106,48 @@ TEST_F(HostTest, HandlerExceptionShowsTheErrorBoxAndStaysOutOfTheEngine) {
     EXPECT_EQ(boxes.Texts(), (std::vector<std::string>{"Handler failed.", "Handler failed."}));
     FEngine.FireSpeakingStarted();
     EXPECT_EQ(started, 1);
+}
+
+struct Word {
+    TObject* Sender;
+    int TextNumber, Position, Length;
+    bool operator==(const Word&) const = default;
+};
+
+TEST_F(HostTest, TheHostAsksForWordsAndRaisesEachWithItsTextNumberPositionAndLength) {
+    auto host = Create();
+    EXPECT_EQ(FEngine.WordSinks(), 1) << "the sink answers for IID_WordHeardWanted";
+    std::vector<Word> words;
+    host->OnWordHeard = [&](TObject* s, int n, int p, int l) { words.push_back({s, n, p, l}); };
+    FEngine.FireWordHeard(1, 0, 7);
+    FEngine.FireWordHeard(3, 120000, 2);
+    EXPECT_EQ(words, (std::vector<Word>{{host.get(), 1, 0, 7}, {host.get(), 3, 120000, 2}}));
+    // The words raise neither of the other events, nor they a word.
+    EventLog log;
+    log.Connect(*host);
+    FEngine.FireWordHeard(1, 1, 1);
+    FEngine.FireSpeakingStarted();
+    EXPECT_EQ(log.Raised.size(), 1u);
+    EXPECT_EQ(words.size(), 3u);
+}
+
+TEST_F(HostTest, SpeakTextNumbersItsTextsAsTheControlCountsItsCallsFailedOnesToo) {
+    auto host = Create();
+    EXPECT_EQ(host->SpeakText(L"one"), 1);
+    EXPECT_EQ(host->SpeakText(L"two"), 2);
+    FEngine.Fail("SpeakText", E_FAIL, L"No voice");
+    EXPECT_THROW(host->SpeakText(L"three"), Exception);
+    FEngine.ClearScript();
+    EXPECT_EQ(host->SpeakText(L"four"), 4);
+    EXPECT_EQ(FEngine.SpeakTextCount(), 4);
+}
+
+TEST_F(HostTest, AWordWithoutHandlerIsHarmless) {
+    testing_support::MessageBoxWatcher boxes(AppTitle);
+    auto host = Create();
+    FEngine.FireWordHeard(1, 0, 3);
+    EXPECT_TRUE(boxes.Texts().empty());
+    EXPECT_EQ(FEngine.ConnectedSinks(), 1);
 }
 
 }  // namespace
