@@ -6,6 +6,11 @@
 
 TMemo::TMemo(TComponent* AOwner) : TWinControl(AOwner) { SetTabStop(true); }
 
+// Clients that keep the accessible object must not reach this control once it is gone.
+TMemo::~TMemo() {
+    if (FAccessible) FAccessible->Disconnect();
+}
+
 void TMemo::CreateParams(TCreateParams& params) {
     TWinControl::CreateParams(params);
     params.WindowClass = "EDIT";
@@ -90,6 +95,15 @@ std::vector<RECT> TMemo::MarkedWordRectangles() const {
     return HandleAllocated() ? FWordMark.Rectangles(Handle()) : std::vector<RECT>{};
 }
 
+std::wstring TMemo::MarkedWordText() const {
+    const std::optional<TWordRange>& word = FWordMark.Word();
+    if (!word || !HandleAllocated()) return {};
+    std::wstring text(static_cast<size_t>(GetWindowTextLengthW(Handle())) + 1, L'\0');
+    text.resize(static_cast<size_t>(GetWindowTextW(Handle(), text.data(), static_cast<int>(text.size()))));
+    if (static_cast<size_t>(word->Position) >= text.size()) return {};
+    return text.substr(static_cast<size_t>(word->Position), static_cast<size_t>(word->Length));
+}
+
 bool TMemo::UserWorkedLately() const { return FLastUserWork && GetTickCount64() - FLastUserWork < KUserWorkHoldMs; }
 
 void TMemo::TextChanged() {
@@ -125,6 +139,16 @@ LRESULT TMemo::WndProc(UINT message, WPARAM wParam, LPARAM lParam) {
         TextChanged();
         return result;
     }
+    case WM_GETOBJECT:
+        if (static_cast<LONG>(lParam) == OBJID_CLIENT) {
+            if (!FAccessible) FAccessible.reset(TEditAccessible::Create(Handle(), [this] { return MarkedWordText(); }));
+            if (FAccessible) return LresultFromObject(__uuidof(IAccessible), wParam, FAccessible.get());
+        }
+        break;
+    case WM_NCDESTROY:
+        if (FAccessible) FAccessible->Disconnect();
+        FAccessible.reset();
+        break;
     }
     const LRESULT result = TWinControl::WndProc(message, wParam, lParam);
     if (FWordMark.Word() && MayDrawOverMark(message)) FWordMark.Invalidate(Handle());

@@ -2,6 +2,7 @@
 // the group box and the label.
 #pragma once
 #include "Controls.h"
+#include "EditAccessible.h"
 #include "WordMark.h"
 
 enum TScrollStyle { ssNone, ssHorizontal, ssVertical, ssBoth };
@@ -11,6 +12,7 @@ enum TScrollStyle { ssNone, ssHorizontal, ssVertical, ssBoth };
 class TMemo : public TWinControl {
 public:
     explicit TMemo(TComponent* AOwner);
+    ~TMemo() override;
 
     std::string Text() const;
     // Replaces the whole text; fails with "Text exceeds memo capacity" when the edit refuses it.
@@ -28,6 +30,8 @@ public:
     void ClearWordMark();
     const std::optional<TWordRange>& MarkedWord() const { return FWordMark.Word(); }
     std::vector<RECT> MarkedWordRectangles() const;
+    // The marked word's characters (empty without a mark).
+    std::wstring MarkedWordText() const;
 
     bool WantsChars() const override { return true; }
     bool WantsTab() const override { return FWantTabs; }
@@ -45,6 +49,7 @@ private:
     bool UserWorkedLately() const;
 
     TEditWordMark FWordMark;
+    TEditAccessibleRef FAccessible;
     unsigned FChangeCount = 0;
     ULONGLONG FLastUserWork = 0;
     bool FWordWrap = true;

@@ -1,6 +1,9 @@
 // The word being heard is marked in the editor: the right characters, painted in the system's
 // highlight colours, only on the text as it was handed, leaving the caret, the selection, the
 // focus, the text and its undo alone; the view follows the word unless the user works there.
+#include <windows.h>
+#include <oleacc.h>
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -353,6 +356,43 @@ TEST_F(FollowAlongTest, ALongTextScrollsToTheWordUnlessTheUserWorksInTheEditor) 
         return firstVisible() > 0;
     }));
     EXPECT_EQ(form.memoContent->MarkedWordRectangles().size(), 1u);
+}
+
+// A screen reader asks the editor what it is: the system's answers, and the word being read in
+// its description (the marking itself announces nothing: see the test above).
+TEST_F(FollowAlongTest, TheEditorsAccessibleDescriptionTellsTheWordBeingRead) {
+    TformMain& form = OpenWithEngineLikeOurs();
+    const LONG number = Speak(form, "The quick brown fox");
+    IAccessible* object = nullptr;
+    ASSERT_TRUE(SUCCEEDED(AccessibleObjectFromWindow(Editor(form), static_cast<DWORD>(OBJID_CLIENT),
+                                                     __uuidof(IAccessible), reinterpret_cast<void**>(&object))));
+    VARIANT self;
+    VariantInit(&self);
+    self.vt = VT_I4;
+    self.lVal = CHILDID_SELF;
+    const auto description = [&] {
+        BSTR text = nullptr;
+        object->get_accDescription(self, &text);
+        std::wstring result = text ? std::wstring(text, SysStringLen(text)) : L"";
+        SysFreeString(text);
+        return result;
+    };
+    VARIANT role;
+    VariantInit(&role);
+    ASSERT_EQ(object->get_accRole(self, &role), S_OK);
+    EXPECT_EQ(role.lVal, ROLE_SYSTEM_TEXT) << "still the system's editor";
+    EXPECT_EQ(description().find(L"Reading aloud"), std::wstring::npos);
+    Double().FireWordHeard(number, 10, 5);
+    EXPECT_EQ(description(), L"Reading aloud: brown");
+    Double().FireWordHeard(number, 16, 3);
+    EXPECT_EQ(description(), L"Reading aloud: fox");
+    Double().FireSpeakingDone();
+    EXPECT_EQ(description().find(L"Reading aloud"), std::wstring::npos);
+    // Kept past the window's end, the object answers that it is gone.
+    DestroyApplication();
+    BSTR name = nullptr;
+    EXPECT_EQ(object->get_accName(self, &name), RPC_E_DISCONNECTED);
+    object->Release();
 }
 
 // High contrast: the mark takes the scheme's highlight colours, and so stays visible.
