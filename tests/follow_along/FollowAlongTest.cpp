@@ -397,8 +397,12 @@ TEST_F(FollowAlongTest, TheEditorsAccessibleDescriptionTellsTheWordBeingRead) {
 
 // High contrast: the mark takes the scheme's highlight colours, and so stays visible.
 TEST_F(FollowAlongTest, InAHighContrastSchemeTheMarkHasTheSchemesHighlightColours) {
-    const TSystemColours scheme({COLOR_WINDOW, COLOR_WINDOWTEXT, COLOR_HIGHLIGHT, COLOR_HIGHLIGHTTEXT},
-                                {RGB(0, 0, 0), RGB(255, 255, 255), RGB(26, 235, 255), RGB(0, 0, 0)});
+    // The colours of a black high-contrast scheme.
+    const TSystemColours scheme(
+        {COLOR_WINDOW, COLOR_WINDOWTEXT, COLOR_HIGHLIGHT, COLOR_HIGHLIGHTTEXT, COLOR_BTNFACE, COLOR_BTNTEXT,
+         COLOR_GRAYTEXT, COLOR_3DSHADOW, COLOR_3DHILIGHT, COLOR_3DDKSHADOW, COLOR_3DLIGHT},
+        {RGB(0, 0, 0), RGB(255, 255, 255), RGB(26, 235, 255), RGB(0, 0, 0), RGB(0, 0, 0), RGB(255, 255, 255),
+         RGB(63, 242, 63), RGB(255, 255, 255), RGB(255, 255, 255), RGB(255, 255, 255), RGB(255, 255, 255)});
     Screen->SetPixelsPerInch(144);
     TformMain& form = OpenWithEngineLikeOurs();
     const LONG number = Speak(form, "High contrast keeps the word in sight.");
