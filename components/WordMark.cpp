@@ -1,6 +1,9 @@
 #include "WordMark.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <utility>
 #include <string>
 
 namespace {
@@ -35,6 +38,84 @@ private:
     HDC FDc;
     int FSaved;
 };
+
+// A 32-bit top-down bitmap in a memory context of its own, its pixels at hand.
+class TPixelDc {
+public:
+    TPixelDc(HDC like, int width, int height) : FDc(CreateCompatibleDC(like)) {
+        BITMAPINFO info{};
+        info.bmiHeader.biSize = sizeof info.bmiHeader;
+        info.bmiHeader.biWidth = width;
+        info.bmiHeader.biHeight = -height;
+        info.bmiHeader.biPlanes = 1;
+        info.bmiHeader.biBitCount = 32;
+        void* bits = nullptr;
+        if (FDc) FBitmap = CreateDIBSection(FDc, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+        if (FBitmap) {
+            FOld = SelectObject(FDc, FBitmap);
+            FBits = static_cast<std::uint32_t*>(bits);
+        }
+    }
+    ~TPixelDc() {
+        if (FOld) SelectObject(FDc, FOld);
+        if (FBitmap) DeleteObject(FBitmap);
+        if (FDc) DeleteDC(FDc);
+    }
+    TPixelDc(const TPixelDc&) = delete;
+    TPixelDc& operator=(const TPixelDc&) = delete;
+    explicit operator bool() const { return FOld != nullptr && FBits; }
+    HDC Get() const { return FDc; }
+    std::uint32_t* Bits() const { return FBits; }
+
+private:
+    HDC FDc;
+    HBITMAP FBitmap = nullptr;
+    HGDIOBJ FOld = nullptr;
+    std::uint32_t* FBits = nullptr;
+};
+
+struct TRgb {
+    double R, G, B;
+};
+TRgb FromPixel(std::uint32_t pixel) {
+    return {static_cast<double>((pixel >> 16) & 0xFF), static_cast<double>((pixel >> 8) & 0xFF),
+            static_cast<double>(pixel & 0xFF)};
+}
+TRgb FromColour(COLORREF colour) {
+    return {static_cast<double>(GetRValue(colour)), static_cast<double>(GetGValue(colour)),
+            static_cast<double>(GetBValue(colour))};
+}
+
+// How much of the text colour `pixel` holds over the background (0 to 1, the letters'
+// smoothing included), and how far it lies from that mix.
+std::pair<double, double> Coverage(const TRgb& pixel, const TRgb& background, const TRgb& text) {
+    const TRgb span{text.R - background.R, text.G - background.G, text.B - background.B};
+    const double length = span.R * span.R + span.G * span.G + span.B * span.B;
+    if (length == 0) return {0.0, 1e18};
+    const TRgb offset{pixel.R - background.R, pixel.G - background.G, pixel.B - background.B};
+    const double share = std::clamp((offset.R * span.R + offset.G * span.G + offset.B * span.B) / length, 0.0, 1.0);
+    const TRgb miss{offset.R - share * span.R, offset.G - share * span.G, offset.B - share * span.B};
+    return {share, miss.R * miss.R + miss.G * miss.G + miss.B * miss.B};
+}
+
+// The edit's letters over its background (or over a selection's) redrawn in the highlight's
+// colours, as smooth as the edit drew them.
+void Recolour(std::uint32_t* pixels, size_t count) {
+    const TRgb window = FromColour(GetSysColor(COLOR_WINDOW)), windowText = FromColour(GetSysColor(COLOR_WINDOWTEXT));
+    const TRgb highlight = FromColour(GetSysColor(COLOR_HIGHLIGHT));
+    const TRgb highlightText = FromColour(GetSysColor(COLOR_HIGHLIGHTTEXT));
+    for (size_t i = 0; i < count; ++i) {
+        const TRgb pixel = FromPixel(pixels[i]);
+        const auto plain = Coverage(pixel, window, windowText);
+        const auto selected = Coverage(pixel, highlight, highlightText);
+        const double share = plain.second <= selected.second ? plain.first : selected.first;
+        const auto mix = [&](double from, double to) {
+            return static_cast<std::uint32_t>(std::lround(from + share * (to - from))) & 0xFF;
+        };
+        pixels[i] = mix(highlight.R, highlightText.R) << 16 | mix(highlight.G, highlightText.G) << 8 |
+                    mix(highlight.B, highlightText.B);
+    }
+}
 
 int Send(HWND edit, UINT message, WPARAM w = 0, LPARAM l = 0) {
     return static_cast<int>(SendMessageW(edit, message, w, l));
@@ -75,22 +156,25 @@ bool ContinuesCharacter(const std::wstring& text, size_t at) {
     if ((c >= 0xFE00 && c <= 0xFE0F) || c == 0x200D) return true;
     if (at > 0 && text[at - 1] == 0x200D) return true;
     WORD type = 0;
-    return GetStringTypeW(CT_CTYPE3, &c, 1, &type) && (type & C3_NONSPACING) && !(type & C3_ALPHA);
+    return GetStringTypeW(CT_CTYPE3, &c, 1, &type) && (type & C3_NONSPACING);
 }
 
-// The part of the word on one line of the edit, with its text.
-struct TSegment {
-    RECT Area;
-    std::wstring Text;
-};
+POINT PlaceOf(HWND edit, int index) {
+    const LRESULT place = SendMessageW(edit, EM_POSFROMCHAR, static_cast<WPARAM>(index), 0);
+    if (place == -1) return POINT{-1, -1};
+    return POINT{static_cast<short>(LOWORD(place)), static_cast<short>(HIWORD(place))};
+}
 
-std::vector<TSegment> Segments(HWND edit, const TWordRange& word) {
-    std::vector<TSegment> segments;
+// The word's rectangle on each line it lies on: from where the edit placed its first
+// character there to where it placed the next one; at the end of a line, the last
+// character's own width in the edit's font.
+std::vector<RECT> Areas(HWND edit, const TWordRange& word) {
+    std::vector<RECT> areas;
     const int end = word.Position + word.Length;
     const int firstLine = LineOf(edit, word.Position), lastLine = LineOf(edit, end - 1);
-    if (firstLine < 0 || lastLine < firstLine) return segments;
+    if (firstLine < 0 || lastLine < firstLine) return areas;
     TWindowDc dc(edit);
-    if (!dc.Get()) return segments;
+    if (!dc.Get()) return areas;
     TSavedDc saved(dc.Get());
     SelectObject(dc.Get(), FontOf(edit));
     TEXTMETRICW metrics{};
@@ -100,17 +184,24 @@ std::vector<TSegment> Segments(HWND edit, const TWordRange& word) {
         const int lineEnd = text.Start + static_cast<int>(text.Text.size());
         const int from = std::max(word.Position, text.Start), to = std::min(end, lineEnd);
         if (to <= from) continue;
-        const LRESULT place = SendMessageW(edit, EM_POSFROMCHAR, static_cast<WPARAM>(from), 0);
-        if (place == -1) continue;
-        TSegment segment;
-        segment.Text = text.Text.substr(static_cast<size_t>(from - text.Start), static_cast<size_t>(to - from));
-        SIZE extent{};
-        GetTextExtentPoint32W(dc.Get(), segment.Text.data(), static_cast<int>(segment.Text.size()), &extent);
-        const int x = static_cast<short>(LOWORD(place)), y = static_cast<short>(HIWORD(place));
-        segment.Area = RECT{x, y, x + extent.cx, y + metrics.tmHeight};
-        segments.push_back(std::move(segment));
+        const POINT left = PlaceOf(edit, from);
+        if (left.y == -1 && left.x == -1) continue;
+        int right = -1;
+        if (to < lineEnd) {
+            const POINT next = PlaceOf(edit, to);
+            if (next.y == left.y && next.x >= left.x) right = next.x;
+        }
+        if (right < 0) {
+            int last = to - 1;
+            while (last > from && ContinuesCharacter(text.Text, static_cast<size_t>(last - text.Start))) --last;
+            const POINT lastPlace = PlaceOf(edit, last);
+            SIZE extent{};
+            GetTextExtentPoint32W(dc.Get(), text.Text.data() + (last - text.Start), to - last, &extent);
+            right = (lastPlace.y == left.y ? lastPlace.x : left.x) + extent.cx;
+        }
+        areas.push_back(RECT{left.x, left.y, right, left.y + metrics.tmHeight});
     }
-    return segments;
+    return areas;
 }
 
 RECT FormattingRect(HWND edit) {
@@ -153,28 +244,25 @@ std::vector<RECT> TEditWordMark::Rectangles(HWND edit) const {
     std::vector<RECT> rectangles;
     if (!FWord) return rectangles;
     const RECT view = FormattingRect(edit);
-    for (const TSegment& segment : Segments(edit, *FWord)) {
+    for (const RECT& area : Areas(edit, *FWord)) {
         RECT shown;
-        if (IntersectRect(&shown, &segment.Area, &view)) rectangles.push_back(shown);
+        if (IntersectRect(&shown, &area, &view)) rectangles.push_back(shown);
     }
     return rectangles;
 }
 
+// The edit's own pixels recoloured (Recolour): its letters keep their shaping, their smoothing
+// and the fallback fonts the edit chose.
 void TEditWordMark::Paint(HWND edit, HDC dc) const {
-    if (!FWord) return;
-    const std::vector<TSegment> segments = Segments(edit, *FWord);
-    if (segments.empty()) return;
-    TSavedDc saved(dc);
-    const RECT view = FormattingRect(edit);
-    IntersectClipRect(dc, view.left, view.top, view.right, view.bottom);
-    SelectObject(dc, FontOf(edit));
-    SetTextColor(dc, GetSysColor(COLOR_HIGHLIGHTTEXT));
-    SetBkMode(dc, TRANSPARENT);
-    SetTextAlign(dc, TA_LEFT | TA_TOP | TA_NOUPDATECP);
-    for (const TSegment& segment : segments) {
-        FillRect(dc, &segment.Area, GetSysColorBrush(COLOR_HIGHLIGHT));
-        ExtTextOutW(dc, segment.Area.left, segment.Area.top, ETO_CLIPPED, &segment.Area, segment.Text.data(),
-                    static_cast<UINT>(segment.Text.size()), nullptr);
+    for (const RECT& area : Rectangles(edit)) {
+        const int width = area.right - area.left, height = area.bottom - area.top;
+        if (width <= 0 || height <= 0) continue;
+        TPixelDc pixels(dc, width, height);
+        if (!pixels) continue;
+        BitBlt(pixels.Get(), 0, 0, width, height, dc, area.left, area.top, SRCCOPY);
+        GdiFlush();
+        Recolour(pixels.Bits(), static_cast<size_t>(width) * static_cast<size_t>(height));
+        BitBlt(dc, area.left, area.top, width, height, pixels.Get(), 0, 0, SRCCOPY);
     }
 }
 
