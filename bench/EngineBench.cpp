@@ -149,6 +149,61 @@ void PrintLanguages(TSpeechEngine& engine, TTimingListener& listener, int runs, 
 
 }
 
+// eSpeak NG's languages: each through an engine whose interface language it is, so that its
+// voice speaks it whatever the guess makes of the text; each voice loaded by a first text.
+void PrintEspeakLanguages(int runs, double tenWords) {
+    const struct {
+        TLanguage Language;
+        const char* Name;
+        const char16_t* Text;  // ten words
+    } languages[] = {
+        {TLanguage::Polish, "Polish", u"Dzieci bawiły się w ogrodzie, aż w końcu zrobiło się ciemno."},
+        {TLanguage::PortugueseBrazil, "Portuguese (Brazil)", u"As crianças brincaram no jardim até que ficou muito escuro lá."},
+        {TLanguage::PortuguesePortugal, "Portuguese (Portugal)", u"As crianças brincaram no jardim até que ficou muito escuro lá."},
+        {TLanguage::Dutch, "Dutch", u"De kinderen speelden in de tuin tot het helemaal donker werd."},
+        {TLanguage::Russian, "Russian", u"Дети играли в саду, пока совсем не стемнело за окном дома."},
+        {TLanguage::Ukrainian, "Ukrainian", u"Діти гралися в саду, доки зовсім не стемніло за вікном хати."},
+        {TLanguage::Czech, "Czech", u"Děti si hrály na zahradě, dokud se úplně nesetmělo nad městem."},
+        {TLanguage::Slovak, "Slovak", u"Deti sa hrali v záhrade, kým sa úplne nezotmelo nad celým mestom."},
+        {TLanguage::Swedish, "Swedish", u"Barnen lekte i trädgården tills det blev helt mörkt ute igen."},
+        {TLanguage::Danish, "Danish", u"Børnene legede i haven, indtil det blev helt mørkt udenfor igen."},
+        {TLanguage::Norwegian, "Norwegian", u"Barna lekte i hagen til det ble helt mørkt ute igjen nå."},
+        {TLanguage::Finnish, "Finnish", u"Lapset leikkivät puutarhassa koko illan, kunnes lopulta tuli aivan pimeää ulkona."},
+        {TLanguage::Turkish, "Turkish", u"Çocuklar hava tamamen kararana kadar bütün gün bahçede mutlu oynadılar."},
+        {TLanguage::Greek, "Greek", u"Τα παιδιά έπαιζαν στον κήπο μέχρι που νύχτωσε τελείως έξω εκεί."},
+        {TLanguage::Hungarian, "Hungarian", u"A gyerekek a kertben játszottak, amíg teljesen be nem sötétedett kint."},
+        {TLanguage::Romanian, "Romanian", u"Copiii s-au jucat în grădină până când s-a întunecat de tot afară."},
+        {TLanguage::Bulgarian, "Bulgarian", u"Децата играха в градината, докато навън съвсем не се стъмни вечерта."},
+        {TLanguage::Croatian, "Croatian", u"Djeca su se igrala u vrtu sve dok vani nije pao mrak."},
+        {TLanguage::Serbian, "Serbian", u"Деца су се играла у башти све док напољу није пао мрак."},
+        {TLanguage::Catalan, "Catalan", u"Els nens van jugar al jardí fins que es va fer fosc."},
+    };
+    std::printf("eSpeak NG's languages: Speak -> first sample (ms, %d runs: median [min..max]), ratio to English 10 words\n", runs);
+    for (const auto& l : languages) {
+        TTimingListener listener;
+        TSpeechEngine engine(listener, l.Language);
+        std::u16string first;
+        if (!textprep::TUtteranceSplitter(l.Text).Next(TSpeechEngine::UtteranceChars, first)) {
+            std::printf("  %-42s (not cut into utterances by the engine yet)\n", l.Name);
+            continue;
+        }
+        // A text the guess gives another language is read by that language's voice.
+        const TLanguage guessed = GuessLanguage(l.Text);
+        const bool other = guessed != TLanguage::Unknown && guessed != l.Language;
+        TimeToFirstWrite(engine, listener, l.Text, 2, false);
+        const TSpread r = Spread(TimeToFirstWrite(engine, listener, l.Text, runs, false));
+        std::printf("  %-42s %7.1f  [%6.1f .. %6.1f]  %.2f%s\n", l.Name, r.Median, r.Min, r.Max, r.Median / tenWords,
+                    other ? "  (the guess gives it another language: another voice's figure)" : "");
+        if (l.Language == TLanguage::Polish) {
+            const std::u16string million = Repeat(u"i potem przyszło jeszcze jedno słowo do tej długiej linii ", 1000000);
+            TimeToFirstWrite(engine, listener, million, 1, false);
+            const TSpread m = Spread(TimeToFirstWrite(engine, listener, million, runs, false));
+            std::printf("  %-42s %7.1f  [%6.1f .. %6.1f]  ratio to the Polish sentence %.2f\n",
+                        "Polish, 1,000,000 chars, no punctuation", m.Median, m.Min, m.Max, m.Median / r.Median);
+        }
+    }
+}
+
 // A new engine's first text: its voice loaded by that text, or ahead of it when the language is
 // the interface language's. Each run a new engine, given a second to warm up first.
 void PrintNewEngineFirsts(int runs) {
@@ -186,6 +241,7 @@ int main(int argc, char** argv) {
         Print("English 10-word sentence", english);
         PrintLanguages(engine, listener, runs, Spread(english).Median);
         PrintLanguageGuessTime(runs);
+        PrintEspeakLanguages(runs, Spread(english).Median);
         PrintNewEngineFirsts(runs);
         return 0;
     }

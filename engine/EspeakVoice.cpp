@@ -5,7 +5,9 @@
 #include "espeak/FaultGuard.h"
 
 #include <espeak-ng/espeak_ng.h>
+#ifdef _WIN32
 #include <windows.h>
+#endif
 
 #include <algorithm>
 #include <cstdlib>
@@ -34,6 +36,7 @@ TSynthesiser& Synthesiser() {
 
 // eSpeak NG opens its files by 8-bit names: the folder in the system's code page, or its
 // short form when the code page cannot spell it.
+#ifdef _WIN32
 std::string AnsiPath(const std::filesystem::path& folder) {
     const auto convert = [](const std::wstring& wide, std::string& out) {
         BOOL lossy = FALSE;
@@ -54,6 +57,9 @@ std::string AnsiPath(const std::filesystem::path& folder) {
     }
     throw std::runtime_error("The folder of eSpeak NG's data has no 8-bit name");
 }
+#else
+std::string AnsiPath(const std::filesystem::path& folder) { return folder.string(); }  // the fuzzing build
+#endif
 
 // Held by the lock: eSpeak NG made ready for `folder` and `voice`.
 void Prepare(TSynthesiser& s, const std::filesystem::path& folder, const std::string& voice) {
@@ -64,7 +70,8 @@ void Prepare(TSynthesiser& s, const std::filesystem::path& folder, const std::st
         const std::string path = AnsiPath(folder);
         // Far below eSpeak NG's own limit for the folder's name (it would cut a longer one).
         if (path.size() > 160) throw std::runtime_error("The folder of eSpeak NG's data has too long a name");
-        if (GetFileAttributesW((folder / L"phontab").c_str()) == INVALID_FILE_ATTRIBUTES)
+        std::error_code error;
+        if (!std::filesystem::is_regular_file(folder / "phontab", error))
             throw std::runtime_error("eSpeak NG's data is missing");
         espeak_ng_InitializePath(path.c_str());
         // eSpeak NG sets the C runtime's character type for the whole process; the host keeps its own.

@@ -5,15 +5,18 @@
 //
 // Input: the first byte picks the utterance limits (the engine's, or small ones that force hard
 // cuts), whether the first utterance is synthesised to audio, and whether the voice is the one
-// the language guess picks (as in the engine) or a Pico voice whatever the text; the rest is
-// UTF-16LE text, so unpaired surrogates come for free.
+// the language guess picks (as in the engine) or a Pico or eSpeak NG voice whatever the text; the
+// rest is UTF-16LE text, so unpaired surrogates come for free.
 // Synthesis under the sanitizers takes seconds per utterance, so what one input costs is bounded:
 // every utterance goes through our text preparation, the first few through flite's text front
 // end (tokenizer, text analysis, lexicon and letter-to-sound, phrasing), and only the first one,
 // for a quarter of the inputs, through the whole synthesis as the engine streams it, abandoned
 // after a few seconds of audio (abandoning is itself what the engine does on a stop). Pico is
 // quicker: each of the first few utterances is synthesised through it, abandoned the same way,
-// and a trap inside it (the voice faulted) is a finding as much as a crash.
+// and a trap inside it (the voice faulted) is a finding as much as a crash. eSpeak NG is quick
+// too: each of the first few utterances through it, its words checked against the utterance.
+#include "EspeakLanguages.h"
+#include "EspeakVoice.h"
 #include "FliteVoice.h"
 #include "LanguageGuess.h"
 #include "PicoText.h"
@@ -118,6 +121,47 @@ void SpeakWithPico(TPicoVoice& voice, const std::u16string& utterance) {
     if (voice.Faulted()) Fail("Pico trapped", textprep::SpellUtterance(utterance));
 }
 
+// eSpeak NG's languages in the order of TLanguage, each voice loaded once: one synthesiser,
+// switched per utterance.
+const std::vector<TLanguage>& EspeakLanguages() {
+    static const std::vector<TLanguage> languages = [] {
+        std::vector<TLanguage> v;
+        for (std::size_t i = 0; i < LanguageCount; ++i)
+            if (EspeakVoiceName(static_cast<TLanguage>(i))) v.push_back(static_cast<TLanguage>(i));
+        return v;
+    }();
+    return languages;
+}
+
+TEspeakVoice& Espeak(TLanguage language) {
+    static std::unique_ptr<TEspeakVoice> voices[LanguageCount];
+    auto& voice = voices[static_cast<std::size_t>(language)];
+    if (!voice) voice = std::make_unique<TEspeakVoice>(ESPEAK_DATA_DIR, EspeakVoiceName(language));
+    return *voice;
+}
+
+void SpeakWithEspeak(TEspeakVoice& voice, const std::u16string& utterance) {
+    const std::size_t budget = static_cast<std::size_t>(voice.SampleRate()) * MaxSecondsPerUtterance;
+    std::size_t received = 0, position = 0, sample = 0;
+    bool any = false;
+    voice.Speak(
+        utterance,
+        [&](const std::int16_t* samples, std::size_t count) {
+            if (samples == nullptr || count == 0) Fail("empty chunk from eSpeak NG", textprep::SpellUtterance(utterance));
+            received += count;
+            return received < budget;
+        },
+        [&](const TVoice::TWord& w) {
+            if (w.Length == 0 || w.Position + w.Length > utterance.size()) Fail("a word outside the utterance", textprep::SpellUtterance(utterance));
+            if (any && (w.Position <= position || w.Sample < sample)) Fail("words out of order", textprep::SpellUtterance(utterance));
+            if (w.Sample < received) Fail("a word told after its first sample", textprep::SpellUtterance(utterance));
+            any = true;
+            position = w.Position;
+            sample = w.Sample;
+        });
+    if (voice.Faulted()) Fail("eSpeak NG faulted", textprep::SpellUtterance(utterance));
+}
+
 bool IsPicoLanguage(TLanguage language) {
     return language == TLanguage::German || language == TLanguage::French || language == TLanguage::Spanish ||
            language == TLanguage::Italian;
@@ -134,9 +178,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         rest = 1 + (data[0] >> 3) % 20;
     }
     const bool toAudio = (data[0] & 6) == 0;
-    // 0x80: a Pico voice (bits 5 and 6 pick it) whatever the text says.
-    const bool forcePico = (data[0] & 0x80) != 0;
+    // 0x80: a Pico voice (bits 5 and 6 pick it) whatever the text says; with 0x10 too, an eSpeak
+    // NG voice instead (bits 1 to 3 and 5 to 6 pick it).
+    const bool forcePico = (data[0] & 0x90) == 0x80;
+    const bool forceEspeak = (data[0] & 0x90) == 0x90;
     const auto forced = static_cast<TLanguage>(static_cast<int>(TLanguage::German) + ((data[0] >> 5) & 3));
+    const TLanguage forcedEspeak = EspeakLanguages()[(((data[0] >> 1) & 7) | (((data[0] >> 5) & 3) << 3)) % EspeakLanguages().size()];
     ++data;
     --size;
 
@@ -147,7 +194,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     CheckSpelling(text);
     const TLanguage guessed = GuessLanguage(text);
     const TLanguage language = forcePico ? forced : guessed;
-    TPicoVoice* pico = IsPicoLanguage(language) ? &Pico(language) : nullptr;
+    TPicoVoice* pico = !forceEspeak && IsPicoLanguage(language) ? &Pico(language) : nullptr;
+    const TLanguage espeakLanguage = forceEspeak ? forcedEspeak : language;
+    TEspeakVoice* espeak = !pico && EspeakVoiceName(espeakLanguage) ? &Espeak(espeakLanguage) : nullptr;
 
     textprep::TUtteranceSplitter splitter(text);
     std::u16string utterance;
@@ -165,6 +214,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (++count > text.size()) Fail("more utterances than characters", spelled);
         if (pico) {
             if (count <= FrontEndUtterances) SpeakWithPico(*pico, utterance);
+        } else if (espeak) {
+            if (count <= FrontEndUtterances) SpeakWithEspeak(*espeak, utterance);
         } else if (count == 1 && toAudio) {
             Synthesise(utterance, spelled);
         } else if (count <= FrontEndUtterances) {

@@ -3,7 +3,8 @@
 
 Each seed is one byte of options followed by the text as UTF-16LE; lone surrogates are written
 as raw code units. Options: 0 = the engine's limits and the first utterance synthesised to
-audio, 2 = the engine's limits and flite's front end only, 0x0b = small limits (hard cuts).
+audio, 2 = the engine's limits and flite's front end only, 0x0b = small limits (hard cuts);
+0x80 and 0x90 force a Pico or an eSpeak NG voice (see below).
 """
 import os
 import struct
@@ -63,6 +64,20 @@ seeds.update({
                        "\u0395\u03c5\u03c7\u03b1\u03c1\u03b9\u03c3\u03c4\u03ce \u1f00\u03c1\u03c7\u03ae. "
                        "\u00c5 \u00c6 \u00d8 \u00e6\u00f8\u00e5 \u1ea0\u1ec7t"),
 })
+# eSpeak NG's languages: chosen by the guess and, 0x90 with the voice's index in bits 1-3 and
+# 5-6 (the order of TLanguage from Polish), forced.
+seeds.update({
+    "polish": utf16("Dzieci bawiły się w ogrodzie, aż zrobiło się ciemno. "
+                    "W 2026 roku, o 10:30, pan dr Kowalski zapłacił 1 000 000 zł. „Naprawdę?”"),
+    "russian": utf16("Дети играли в саду, "
+                     "пока не стемнело. "
+                     "Hello, world! 25 декабря."),
+    "greek": utf16("Τα παιδιά έπαιζαν "
+                   "στον κήπο; 3,14 €"),
+    "czech": utf16("Děti si hrály na zahradě, dokud se nesetmělo. Řeřicha, 1. 5. 2026."),
+})
+espeak_forced = {"polish": 0x90, "russian": 0x98, "greek": 0xba, "czech": 0x9c,
+                 "controls": 0x90, "surrogates": 0x98, "numbers": 0xba, "symbols": 0x9c}
 pico_forced = {"mixed_scripts": 0xa0, "symbols": 0x80, "numbers": 0xa0, "surrogates": 0xc0, "controls": 0xe0, "long_words": 0x80}
 
 to_audio = {"prose", "numbers", "accents", "surrogates"}
@@ -76,6 +91,9 @@ for name, text in seeds.items():
     if name in pico_forced:
         with open(os.path.join(here, name + "_pico"), "wb") as f:
             f.write(bytes([pico_forced[name]]) + text)
+    if name in espeak_forced:
+        with open(os.path.join(here, name + "_espeak"), "wb") as f:
+            f.write(bytes([espeak_forced[name]]) + text)
     if name in small_limits:
         with open(os.path.join(here, name + "_small"), "wb") as f:
             f.write(b"\x0b" + text)

@@ -7,6 +7,7 @@
 ;   ARCH                 i686 (the product) or x86_64 (its twin, the one Wine runs here)
 ;   VERSION, VERSION4    1.0.0 and 1.0.0.0; MAKER, COPYRIGHT (from ui/Version.h)
 ;   FILES                the macros InstallFiles and RemoveFiles made from installer/files.txt
+;   LICENSE              the licence of the release as a whole (the GNU GPL, version 3), shown first
 ;   ICON, OUTFILE
 Unicode true
 !if "${ARCH}" == "x86_64"
@@ -43,6 +44,11 @@ Var ModeMine
 !define MUI_UNICON "${ICON}"
 !define MUI_ABORTWARNING
 
+; eSpeak NG (GPL-3.0-or-later) is linked into the engine, so the release as a whole is under the GPL.
+!define MUI_LICENSEPAGE_TEXT_TOP "Lirrato is free software under the GNU General Public License, version 3 or later."
+!define MUI_LICENSEPAGE_TEXT_BOTTOM "You may use Lirrato freely. The licence sets the terms for copying and changing it; its own code is also under the MIT licence (licenses folder)."
+!define MUI_LICENSEPAGE_BUTTON "&Next >"
+!insertmacro MUI_PAGE_LICENSE "${LICENSE}"
 Page custom ModePage ModePageLeave
 !insertmacro MUI_PAGE_DIRECTORY
 !insertmacro MUI_PAGE_INSTFILES

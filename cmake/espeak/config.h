@@ -4,3 +4,9 @@
 #define PACKAGE_VERSION "1.51"
 #define PACKAGE "espeak-ng"
 #define HAVE_STDINT_H 1
+#ifndef _WIN32
+/* The native build (fuzzing) has the system's own. */
+#define HAVE_ENDIAN_H 1
+#define HAVE_UNISTD_H 1
+#define HAVE_MKSTEMP 1
+#endif
