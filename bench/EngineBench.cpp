@@ -200,6 +200,20 @@ void PrintEspeakLanguages(int runs, double tenWords) {
             const TSpread m = Spread(TimeToFirstWrite(engine, listener, million, runs, false));
             std::printf("  %-42s %7.1f  [%6.1f .. %6.1f]  ratio to the Polish sentence %.2f\n",
                         "Polish, 1,000,000 chars, no punctuation", m.Median, m.Min, m.Max, m.Median / r.Median);
+            // A stop in the middle of the Polish text: when the last sample went to the device,
+            // from the call (negative: none after it).
+            std::vector<double> stopLast;
+            for (int i = 0; i < runs; ++i) {
+                listener.Arm();
+                engine.Speak(million);
+                listener.WaitForFirstWrite();
+                Sleep(300);
+                const double t0 = Now();
+                engine.Stop();
+                Sleep(200);
+                stopLast.push_back(listener.LastWrite - t0);
+            }
+            Print("Polish: Stop -> last sample written", stopLast);
         }
     }
 }

@@ -7,6 +7,7 @@
 #include "SilenceTrim.h"
 #include "TextPrep.h"
 #include "SpeechEngine.h"
+#include "TempFolder.h"
 #include "VoiceChooser.h"
 #include "Wait.h"
 #include "espeak/FaultGuard.h"
@@ -279,18 +280,6 @@ TEST(EspeakSpeech, PauseInTheMiddleOfAWordHoldsThePolishSpeechAndResumeLosesNoth
     EXPECT_NEAR(static_cast<double>(listener.Audio().size()), static_cast<double>(whole), SamplesOfNoise) << "neither lost nor repeated";
 }
 
-// A folder of its own, removed at the end.
-struct TTempFolder {
-    fs::path Path;
-    TTempFolder() {
-        Path = fs::temp_directory_path() / ("lirrato-espeak-" + std::to_string(GetCurrentProcessId()) + "-" + std::to_string(GetTickCount64()));
-        fs::create_directories(Path);
-    }
-    ~TTempFolder() {
-        std::error_code ignored;
-        fs::remove_all(Path, ignored);
-    }
-};
 
 TEST(EspeakSpeech, MissingOrDamagedDataLeavesTheLanguageToTheInterfaceLanguagesVoice) {
     const fs::path from = TVoiceChooser::DefaultLanguageFolder();
@@ -317,7 +306,7 @@ TEST(EspeakSpeech, MissingOrDamagedDataLeavesTheLanguageToTheInterfaceLanguagesV
     for (const auto& c : cases) {
         for (const TLanguage interfaceLanguage : {TLanguage::English, TLanguage::German}) {
             SCOPED_TRACE(std::string(c.How) + ", interface " + std::to_string(static_cast<int>(interfaceLanguage)));
-            TTempFolder folder;
+            TTempFolder folder("lirrato-espeak-");
             fs::copy(from, folder.Path, fs::copy_options::recursive);
             c.Spoil(TEspeakVoice::DataFolder(folder.Path));
             TVoiceChooser chooser(folder.Path, interfaceLanguage);

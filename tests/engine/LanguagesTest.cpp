@@ -4,6 +4,7 @@
 #include "PicoVoice.h"
 #include "RecordingListener.h"
 #include "SpeechEngine.h"
+#include "TempFolder.h"
 #include "VoiceChooser.h"
 #include "Wait.h"
 
@@ -31,18 +32,6 @@ int Peak(const std::vector<std::int16_t>& audio) {
     return peak;
 }
 
-// A folder of its own, removed at the end.
-struct TTempFolder {
-    fs::path Path;
-    TTempFolder() {
-        Path = fs::temp_directory_path() / ("lirrato-lang-" + std::to_string(GetCurrentProcessId()) + "-" + std::to_string(GetTickCount64()));
-        fs::create_directories(Path);
-    }
-    ~TTempFolder() {
-        std::error_code ignored;
-        fs::remove_all(Path, ignored);
-    }
-};
 
 void CopyLanguage(const std::string& language, const fs::path& to) {
     const fs::path from = TVoiceChooser::DefaultLanguageFolder();
@@ -93,7 +82,7 @@ TEST(Languages, EachParagraphGetsTheVoiceOfItsLanguage) {
 }
 
 TEST(Languages, MissingOrDamagedFilesLeaveTheLanguageToFlite) {
-    TTempFolder folder;
+    TTempFolder folder("lirrato-lang-");
     {
         TVoiceChooser chooser(folder.Path);  // no files at all
         EXPECT_EQ(&chooser.VoiceOf(TLanguage::German), &chooser.Default());
