@@ -19,8 +19,8 @@ private:
     bool FOpen;
 };
 
-bool Present(const char* formatName) {
-    const UINT format = RegisterClipboardFormatA(formatName);
+bool Present(const wchar_t* formatName) {
+    const UINT format = RegisterClipboardFormatW(formatName);
     return format != 0 && IsClipboardFormatAvailable(format);
 }
 
@@ -38,15 +38,15 @@ bool HoldsZero(HANDLE data) {
 }  // namespace
 
 bool ClipboardAsksToBeLeftAlone(HWND owner) {
-    if (Present("ExcludeClipboardContentFromMonitorProcessing") || Present("Clipboard Viewer Ignore")) return true;
-    const char* const valueMarks[] = {"CanIncludeInClipboardHistory", "CanUploadToCloudClipboard"};
+    if (Present(L"ExcludeClipboardContentFromMonitorProcessing") || Present(L"Clipboard Viewer Ignore")) return true;
+    const wchar_t* const valueMarks[] = {L"CanIncludeInClipboardHistory", L"CanUploadToCloudClipboard"};
     bool anyValueMark = false;
-    for (const char* name : valueMarks) anyValueMark = anyValueMark || Present(name);
+    for (const wchar_t* name : valueMarks) anyValueMark = anyValueMark || Present(name);
     if (!anyValueMark) return false;
     TOpenClipboard clipboard(owner);
     if (!clipboard.IsOpen()) return true;
-    for (const char* name : valueMarks) {
-        const UINT format = RegisterClipboardFormatA(name);
+    for (const wchar_t* name : valueMarks) {
+        const UINT format = RegisterClipboardFormatW(name);
         if (IsClipboardFormatAvailable(format) && HoldsZero(GetClipboardData(format))) return true;
     }
     return false;

@@ -50,17 +50,17 @@ void TformMain::ClipboardChanged(TObject*) {
             FReadSequence = sequence;
             break;
         }
-        memoContent->SetText("");
-        SendMessageA(memoContent->Handle(), WM_PASTE, 0, 0);
+        memoContent->SetText(L"");
+        SendMessageW(memoContent->Handle(), WM_PASTE, 0, 0);
         FReadSequence = GetClipboardSequenceNumber();
         if (FClipboardChangedAgain && mayReadAgain) continue;
         // A copy made between the look at the marks and the paste may carry them itself.
         if (FReadSequence != sequence && ClipboardAsksToBeLeftAlone(Handle())) {
-            memoContent->SetText("");
+            memoContent->SetText(L"");
             break;
         }
         tts->StopSpeech();
-        const std::string text = memoContent->Text();
+        const std::wstring text = memoContent->Text();
         if (!text.empty()) SpeakEditorText(text);
         if (!FClipboardChangedAgain || !mayReadAgain) break;
     }

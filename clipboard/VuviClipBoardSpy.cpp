@@ -41,7 +41,7 @@ void TVuviClipBoardSpy::WndProc(TMessage& Message) {
         ChangeCbChain(Message);
         break;
     default:
-        Message.Result = DefWindowProcA(FWindow, Message.Msg, Message.WParam, Message.LParam);
+        Message.Result = DefWindowProcW(FWindow, Message.Msg, Message.WParam, Message.LParam);
     }
 }
 
@@ -81,7 +81,7 @@ void TVuviClipBoardSpy::ChangeCbChain(TMessage& Message) {
 // it had answered 0. It stays our next viewer and gets later messages once it answers again.
 LRESULT TVuviClipBoardSpy::SendToNextViewer(UINT message, WPARAM wParam, LPARAM lParam) {
     DWORD_PTR answer = 0;
-    if (!SendMessageTimeoutA(FNextViewer, message, wParam, lParam, SMTO_ABORTIFHUNG, KNextViewerLimitMs, &answer))
+    if (!SendMessageTimeoutW(FNextViewer, message, wParam, lParam, SMTO_ABORTIFHUNG, KNextViewerLimitMs, &answer))
         return 0;
     return static_cast<LRESULT>(answer);
 }

@@ -1,10 +1,10 @@
 #include "Accessible.h"
 
-#include <cctype>
 #include <new>
 #include <string>
 
 #include "Controls.h"
+#include "Utf8.h"
 
 namespace {
 
@@ -20,12 +20,9 @@ HRESULT Guarded(Body&& body) noexcept {
     }
 }
 
-HRESULT ReturnText(const std::string& text, BSTR* out) {
-    const int length = MultiByteToWideChar(CP_ACP, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
-    *out = SysAllocStringLen(nullptr, static_cast<UINT>(length));
-    if (!*out) return E_OUTOFMEMORY;
-    MultiByteToWideChar(CP_ACP, 0, text.data(), static_cast<int>(text.size()), *out, length);
-    return S_OK;
+HRESULT ReturnText(const std::wstring& text, BSTR* out) {
+    *out = SysAllocStringLen(text.data(), static_cast<UINT>(text.size()));
+    return *out ? S_OK : E_OUTOFMEMORY;
 }
 
 HRESULT ReturnNoText(BSTR* out) {
@@ -33,10 +30,10 @@ HRESULT ReturnNoText(BSTR* out) {
     return S_FALSE;
 }
 
-const char* DefaultActionOf(long role) {
+const wchar_t* DefaultActionOf(long role) {
     switch (role) {
-    case ROLE_SYSTEM_PUSHBUTTON: return "Press";
-    case ROLE_SYSTEM_LINK: return "Jump";
+    case ROLE_SYSTEM_PUSHBUTTON: return L"Press";
+    case ROLE_SYSTEM_LINK: return L"Jump";
     default: return nullptr;
     }
 }
@@ -99,7 +96,7 @@ HRESULT TControlAccessible::get_accName(VARIANT child, BSTR* name) {
     return Guarded([&] {
         TControl* control;
         const HRESULT self = Self(child, control);
-        return FAILED(self) ? self : ReturnText(WithoutMnemonic(control->Caption()), name);
+        return FAILED(self) ? self : ReturnText(Wide(WithoutMnemonic(control->Caption())), name);
     });
 }
 
@@ -156,10 +153,9 @@ HRESULT TControlAccessible::get_accKeyboardShortcut(VARIANT child, BSTR* shortcu
         TControl* control;
         const HRESULT self = Self(child, control);
         if (FAILED(self)) return self;
-        const char letter = MnemonicOf(control->Caption());
+        const wchar_t letter = MnemonicOf(control->Caption());
         if (!letter) return ReturnNoText(shortcut);
-        return ReturnText(std::string("Alt+") + static_cast<char>(std::toupper(static_cast<unsigned char>(letter))),
-                          shortcut);
+        return ReturnText(std::wstring(L"Alt+") + UpperCase(letter), shortcut);
     });
 }
 
@@ -179,7 +175,7 @@ HRESULT TControlAccessible::get_accDefaultAction(VARIANT child, BSTR* action) {
         TControl* control;
         const HRESULT self = Self(child, control);
         if (FAILED(self)) return self;
-        const char* name = DefaultActionOf(control->AccessibleRole());
+        const wchar_t* name = DefaultActionOf(control->AccessibleRole());
         return name ? ReturnText(name, action) : ReturnNoText(action);
     });
 }

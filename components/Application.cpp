@@ -9,11 +9,25 @@
 #include "AppEvnts.h"
 #include "Dpi.h"
 #include "Forms.h"
+#include "Utf8.h"
 
 TApplication* Application = nullptr;
 
 namespace {
-const char* const KWindowClass = "LirratoApplication";
+const wchar_t* const KWindowClass = L"LirratoApplication";
+
+// The program's own file, however long its path.
+std::wstring ModuleFileName() {
+    std::wstring path(MAX_PATH, L'\0');
+    for (;;) {
+        const DWORD length = GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size()));
+        if (length < path.size()) {
+            path.resize(length);
+            return path;
+        }
+        path.resize(path.size() * 2);
+    }
+}
 
 std::string CurrentExceptionMessage() {
     try {
@@ -28,10 +42,10 @@ std::string CurrentExceptionMessage() {
 
 TApplication::TApplication() : TComponent(nullptr) {
     Application = this;
-    FIcon = LoadIconA(GetModuleHandleA(nullptr), "MAINICON");
-    STARTUPINFOA startup{};
+    FIcon = LoadIconW(GetModuleHandleW(nullptr), L"MAINICON");
+    STARTUPINFOW startup{};
     startup.cb = sizeof startup;
-    GetStartupInfoA(&startup);
+    GetStartupInfoW(&startup);
     if (startup.dwFlags & STARTF_USESHOWWINDOW) FShowCommand = startup.wShowWindow;
 }
 
@@ -52,19 +66,19 @@ void TApplication::Initialize() {
 
 HWND TApplication::Handle() const {
     if (FHandle) return FHandle;
-    HINSTANCE instance = GetModuleHandleA(nullptr);
-    WNDCLASSA windowClass{};
-    if (!GetClassInfoA(instance, KWindowClass, &windowClass)) {
+    HINSTANCE instance = GetModuleHandleW(nullptr);
+    WNDCLASSW windowClass{};
+    if (!GetClassInfoW(instance, KWindowClass, &windowClass)) {
         windowClass.lpfnWndProc = &TApplication::WndProc;
         windowClass.hInstance = instance;
         windowClass.hIcon = FIcon;
-        windowClass.hCursor = LoadCursorA(nullptr, IDC_ARROW);
+        windowClass.hCursor = LoadCursorW(nullptr, IDC_ARROW);
         windowClass.lpszClassName = KWindowClass;
-        RegisterClassA(&windowClass);
+        RegisterClassW(&windowClass);
     }
     // A window of no size: it exists only for the taskbar button and to own the main window.
     const int x = GetSystemMetrics(SM_CXSCREEN) / 2, y = GetSystemMetrics(SM_CYSCREEN) / 2;
-    FHandle = CreateWindowExA(0, KWindowClass, FTitle.c_str(),
+    FHandle = CreateWindowExW(0, KWindowClass, Wide(FTitle).c_str(),
                               WS_POPUP | WS_CAPTION | WS_CLIPSIBLINGS | WS_SYSMENU | WS_MINIMIZEBOX, x, y, 0, 0,
                               nullptr, nullptr, instance, const_cast<TApplication*>(this));
     if (!FHandle) throw Exception("Cannot create the application window");
@@ -73,13 +87,13 @@ HWND TApplication::Handle() const {
 
 LRESULT CALLBACK TApplication::WndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     if (message == WM_NCCREATE) {
-        auto* create = reinterpret_cast<CREATESTRUCTA*>(lParam);
+        auto* create = reinterpret_cast<CREATESTRUCTW*>(lParam);
         static_cast<TApplication*>(create->lpCreateParams)->FHandle = window;
-        SetWindowLongPtrA(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(create->lpCreateParams));
+        SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(create->lpCreateParams));
     }
-    auto* self = reinterpret_cast<TApplication*>(GetWindowLongPtrA(window, GWLP_USERDATA));
-    if (message == WM_NCDESTROY) SetWindowLongPtrA(window, GWLP_USERDATA, 0);
-    if (!self || message == WM_NCDESTROY) return DefWindowProcA(window, message, wParam, lParam);
+    auto* self = reinterpret_cast<TApplication*>(GetWindowLongPtrW(window, GWLP_USERDATA));
+    if (message == WM_NCDESTROY) SetWindowLongPtrW(window, GWLP_USERDATA, 0);
+    if (!self || message == WM_NCDESTROY) return DefWindowProcW(window, message, wParam, lParam);
     try {
         return self->Dispatch(message, wParam, lParam);
     } catch (...) {
@@ -109,14 +123,14 @@ LRESULT TApplication::Dispatch(UINT message, WPARAM wParam, LPARAM lParam) {
         if (wParam) Terminate();
         return 0;
     }
-    return DefWindowProcA(FHandle, message, wParam, lParam);
+    return DefWindowProcW(FHandle, message, wParam, lParam);
 }
 
 HICON TApplication::IconOfSize(int width, int height) const {
     if (!FIcon) return nullptr;
     TIconHandle& icon = FSizedIcons[{width, height}];
     if (!icon)
-        icon.Reset(static_cast<HICON>(LoadImageA(GetModuleHandleA(nullptr), "MAINICON", IMAGE_ICON, width, height, 0)));
+        icon.Reset(static_cast<HICON>(LoadImageW(GetModuleHandleW(nullptr), L"MAINICON", IMAGE_ICON, width, height, 0)));
     return icon.Get();
 }
 
@@ -124,13 +138,13 @@ void TApplication::SetWindowIcons(HWND window, int dpi) const {
     // Without these the system shrinks or stretches the class icon, drawn for another size.
     const HICON bigIcon = IconOfSize(MetricForDpi(SM_CXICON, dpi), MetricForDpi(SM_CYICON, dpi));
     const HICON smallIcon = IconOfSize(MetricForDpi(SM_CXSMICON, dpi), MetricForDpi(SM_CYSMICON, dpi));
-    SendMessageA(window, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(bigIcon));
-    SendMessageA(window, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(smallIcon));
+    SendMessageW(window, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(bigIcon));
+    SendMessageW(window, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(smallIcon));
 }
 
 void TApplication::SetTitle(const std::string& title) {
     FTitle = title;
-    if (FHandle) SetWindowTextA(FHandle, FTitle.c_str());
+    if (FHandle) SetWindowTextW(FHandle, Wide(FTitle).c_str());
 }
 
 void TApplication::ShowMainForm() {
@@ -157,7 +171,7 @@ void TApplication::Run() {
 
 bool TApplication::HandleMessage() {
     MSG message;
-    const BOOL result = GetMessageA(&message, nullptr, 0, 0);
+    const BOOL result = GetMessageW(&message, nullptr, 0, 0);
     if (result == 0) FTerminated = true;
     if (result <= 0) return false;
     ProcessMessage(message);
@@ -175,7 +189,7 @@ void TApplication::ProcessMessage(MSG& message) {
     if (used) return;
     // Every window procedure catches at its own boundary: nothing is thrown through here.
     TranslateMessage(&message);
-    DispatchMessageA(&message);
+    DispatchMessageW(&message);
 }
 
 bool TApplication::IsKeyMessage(const MSG& message) {
@@ -189,7 +203,7 @@ bool TApplication::IsKeyMessage(const MSG& message) {
     // The focused window, or the nearest window above it that is one of our controls.
     TControl* target = nullptr;
     for (HWND window = message.hwnd; window && !target;
-         window = (GetWindowLongPtrA(window, GWL_STYLE) & WS_CHILD) ? GetParent(window) : nullptr)
+         window = (GetWindowLongPtrW(window, GWL_STYLE) & WS_CHILD) ? GetParent(window) : nullptr)
         target = TControl::FromHandle(window);
     TForm* form = target ? target->ParentForm() : nullptr;
     return form && form->PreviewKey(target, message.message, message.wParam);
@@ -255,7 +269,7 @@ void TApplication::HandleException(TObject*) {
         const std::string text = std::move(FPendingErrors.front());
         FPendingErrors.pop_front();
         // No owner and task-modal: every window of the program is disabled while it is up.
-        MessageBoxA(nullptr, text.c_str(), FTitle.c_str(), MB_OK | MB_ICONERROR | MB_TASKMODAL);
+        MessageBoxW(nullptr, Wide(text).c_str(), Wide(FTitle).c_str(), MB_OK | MB_ICONERROR | MB_TASKMODAL);
     }
     FShowingError = false;
 }
@@ -279,11 +293,9 @@ __attribute__((noinline)) int ReportStartupFailure() {
     } catch (...) {
     }
     const std::string message = CurrentExceptionMessage();
-    char path[MAX_PATH] = {};
-    GetModuleFileNameA(nullptr, path, MAX_PATH);
-    std::string module = path;
+    std::string module = Utf8(ModuleFileName());
     module = module.substr(module.find_last_of("\\/") + 1);
-    MessageBoxA(nullptr, StartupFailureText(kind, module, address, message).c_str(), "Application Error",
+    MessageBoxW(nullptr, Wide(StartupFailureText(kind, module, address, message)).c_str(), L"Application Error",
                 MB_OK | MB_ICONERROR | MB_TASKMODAL);
     return 1;
 }

@@ -4,13 +4,14 @@
 
 #include "Properties.h"
 #include "StdActns.h"
+#include "Utf8.h"
 
 void TSpeedButton::CreateParams(TCreateParams& params) {
     TControl::CreateParams(params);
-    params.WindowClass = RegisterControlClass("LirratoSpeedButton", CS_HREDRAW | CS_VREDRAW | CS_DBLCLKS);
+    params.WindowClass = RegisterControlClass(L"LirratoSpeedButton", CS_HREDRAW | CS_VREDRAW | CS_DBLCLKS);
 }
 
-bool TSpeedButton::DialogChar(char key) {
+bool TSpeedButton::DialogChar(wchar_t key) {
     if (!IsAccel(key, Caption()) || !HandleAllocated() || !IsWindowVisible(Handle()) || !IsWindowEnabled(Handle()))
         return false;
     Click();
@@ -37,17 +38,18 @@ void TSpeedButton::Paint(HDC dc) {
     UINT format = DT_CENTER | DT_VCENTER | DT_SINGLELINE;
     if (FHideMnemonic) format |= DT_HIDEPREFIX;
     if (FPressed && FMouseIn) OffsetRect(&area, 1, 1);
+    const std::wstring caption = Wide(Caption());
     if (Enabled()) {
         SetTextColor(dc, GetSysColor(COLOR_BTNTEXT));
-        DrawTextA(dc, Caption().c_str(), -1, &area, format);
+        DrawTextW(dc, caption.c_str(), -1, &area, format);
     } else {
         // The embossed grey of a disabled caption.
         RECT light = area;
         OffsetRect(&light, 1, 1);
         SetTextColor(dc, GetSysColor(COLOR_BTNHIGHLIGHT));
-        DrawTextA(dc, Caption().c_str(), -1, &light, format);
+        DrawTextW(dc, caption.c_str(), -1, &light, format);
         SetTextColor(dc, GetSysColor(COLOR_GRAYTEXT));
-        DrawTextA(dc, Caption().c_str(), -1, &area, format);
+        DrawTextW(dc, caption.c_str(), -1, &area, format);
     }
     SelectObject(dc, previousFont);
 }

@@ -7,7 +7,7 @@
 class TSpeedButton : public TControl {
 public:
     using TControl::TControl;
-    bool DialogChar(char key) override;
+    bool DialogChar(wchar_t key) override;
     bool SetProperty(const std::string& name, const TPropertyValue& value, TReader& reader) override;
     void SetEnabled(bool enabled) override;
     // A push button, or a link when its action opens an address.

@@ -19,7 +19,7 @@ public:
 // A handler bound to its object, called with the sender.
 using TNotifyEvent = std::function<void(TObject* Sender)>;
 
-// Failures are exceptions carrying a message (8-bit text in the ANSI code page).
+// Failures are exceptions carrying a message (UTF-8, as every string of the layer).
 class Exception : public std::runtime_error {
 public:
     explicit Exception(const std::string& message) : std::runtime_error(message) {}

@@ -3,14 +3,14 @@
 #include <commctrl.h>
 
 #include <algorithm>
-#include <cctype>
 
 #include "Application.h"
 #include "Forms.h"
 #include "Properties.h"
+#include "Utf8.h"
 
 namespace {
-const char* const KControlProperty = "LirratoControl";
+const wchar_t* const KControlProperty = L"LirratoControl";
 // Posted by PostClick.
 const UINT KClickMessage = WM_APP + 0x3F01;
 
@@ -27,40 +27,46 @@ TAnchors AnchorsFromSet(const std::vector<std::string>& names) {
 }
 }  // namespace
 
-const char* RegisterControlClass(const char* name, UINT style, HICON icon) {
-    HINSTANCE instance = GetModuleHandleA(nullptr);
-    WNDCLASSA windowClass{};
-    if (GetClassInfoA(instance, name, &windowClass)) return name;
+const wchar_t* RegisterControlClass(const wchar_t* name, UINT style, HICON icon) {
+    HINSTANCE instance = GetModuleHandleW(nullptr);
+    WNDCLASSW windowClass{};
+    if (GetClassInfoW(instance, name, &windowClass)) return name;
     windowClass.style = style;
     windowClass.lpfnWndProc = &TControl::OwnWndProc;
     windowClass.hInstance = instance;
     windowClass.hIcon = icon;
-    windowClass.hCursor = LoadCursorA(nullptr, IDC_ARROW);
+    windowClass.hCursor = LoadCursorW(nullptr, IDC_ARROW);
     windowClass.lpszClassName = name;
-    if (!RegisterClassA(&windowClass)) throw Exception(std::string("Cannot register window class ") + name);
+    if (!RegisterClassW(&windowClass)) throw Exception("Cannot register window class " + Utf8(name));
     return name;
 }
 
-char MnemonicOf(const std::string& caption) {
-    for (size_t i = 0; i + 1 < caption.size(); ++i) {
-        if (caption[i] != '&') continue;
-        if (caption[i + 1] == '&') {
+wchar_t MnemonicOf(const std::string& caption) {
+    const std::wstring text = Wide(caption);
+    for (size_t i = 0; i + 1 < text.size(); ++i) {
+        if (text[i] != L'&') continue;
+        if (text[i + 1] == L'&') {
             ++i;
             continue;
         }
-        return caption[i + 1];
+        return text[i + 1];
     }
     return 0;
 }
 
-bool IsAccel(char key, const std::string& caption) {
-    const char letter = MnemonicOf(caption);
-    return letter && std::toupper(static_cast<unsigned char>(letter)) == std::toupper(static_cast<unsigned char>(key));
+wchar_t UpperCase(wchar_t c) {
+    CharUpperBuffW(&c, 1);
+    return c;
+}
+
+bool IsAccel(wchar_t key, const std::string& caption) {
+    const wchar_t letter = MnemonicOf(caption);
+    return letter && UpperCase(letter) == UpperCase(key);
 }
 
 bool KeyboardCuesShown() {
     BOOL shown = TRUE;
-    SystemParametersInfoA(SPI_GETKEYBOARDCUES, 0, &shown, 0);
+    SystemParametersInfoW(SPI_GETKEYBOARDCUES, 0, &shown, 0);
     return shown != FALSE;
 }
 
@@ -87,7 +93,7 @@ TControl::~TControl() {
 }
 
 TControl* TControl::FromHandle(HWND window) {
-    return window ? static_cast<TControl*>(GetPropA(window, KControlProperty)) : nullptr;
+    return window ? static_cast<TControl*>(GetPropW(window, KControlProperty)) : nullptr;
 }
 
 TForm* TControl::ParentForm() {
@@ -174,7 +180,7 @@ void TControl::SetCaption(const std::string& caption) {
     if (caption == FCaption) return;
     FCaption = caption;
     if (FHandle) {
-        SetWindowTextA(FHandle, FCaption.c_str());
+        SetWindowTextW(FHandle, Wide(FCaption).c_str());
         Invalidate();
         NotifyAccessible(EVENT_OBJECT_NAMECHANGE);
     }
@@ -195,7 +201,7 @@ void TControl::NotifyAccessible(DWORD event) {
     if (FHandle && AccessibleRole()) NotifyWinEvent(event, FHandle, OBJID_CLIENT, CHILDID_SELF);
 }
 
-bool TControl::PostClick() { return FHandle && PostMessageA(FHandle, KClickMessage, 0, 0); }
+bool TControl::PostClick() { return FHandle && PostMessageW(FHandle, KClickMessage, 0, 0); }
 
 void TControl::SetVisible(bool visible) {
     if (visible == FVisible) return;
@@ -236,17 +242,17 @@ void TControl::CreateHandle() {
 void TControl::CreateWindowFromParams(HWND parent, int x, int y, int width, int height) {
     TCreateParams params;
     CreateParams(params);
-    HWND window = CreateWindowExA(params.ExStyle, params.WindowClass.c_str(), FCaption.c_str(), params.Style, x, y,
-                                  width, height, parent, nullptr, GetModuleHandleA(nullptr),
+    HWND window = CreateWindowExW(params.ExStyle, params.WindowClass.c_str(), Wide(FCaption).c_str(), params.Style, x,
+                                  y, width, height, parent, nullptr, GetModuleHandleW(nullptr),
                                   params.SystemClass ? nullptr : this);
     if (!window) throw Exception("Cannot create the window of " + Name());
     if (params.SystemClass) {
         FHandle = window;
-        SetPropA(window, KControlProperty, this);
+        SetPropW(window, KControlProperty, this);
         SetWindowSubclass(window, &TControl::SubclassProc, 1, reinterpret_cast<DWORD_PTR>(this));
         FSubclassed = true;
     }
-    if (HFONT font = FontHandle()) SendMessageA(FHandle, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
+    if (HFONT font = FontHandle()) SendMessageW(FHandle, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
     HandleCreated();
 }
 
@@ -254,13 +260,13 @@ void TControl::HandleCreated() {}
 
 LRESULT CALLBACK TControl::OwnWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     if (message == WM_NCCREATE) {
-        auto* control = static_cast<TControl*>(reinterpret_cast<CREATESTRUCTA*>(lParam)->lpCreateParams);
+        auto* control = static_cast<TControl*>(reinterpret_cast<CREATESTRUCTW*>(lParam)->lpCreateParams);
         control->FHandle = window;
-        SetWindowLongPtrA(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(control));
-        SetPropA(window, KControlProperty, control);
+        SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(control));
+        SetPropW(window, KControlProperty, control);
     }
-    auto* control = reinterpret_cast<TControl*>(GetWindowLongPtrA(window, GWLP_USERDATA));
-    if (!control) return DefWindowProcA(window, message, wParam, lParam);
+    auto* control = reinterpret_cast<TControl*>(GetWindowLongPtrW(window, GWLP_USERDATA));
+    if (!control) return DefWindowProcW(window, message, wParam, lParam);
     return control->Dispatch(message, wParam, lParam);
 }
 
@@ -286,18 +292,18 @@ void TControl::Detach() {
         FAccessible.reset();
     }
     if (!FHandle) return;
-    RemovePropA(FHandle, KControlProperty);
+    RemovePropW(FHandle, KControlProperty);
     if (FSubclassed)
         RemoveWindowSubclass(FHandle, &TControl::SubclassProc, 1);
     else
-        SetWindowLongPtrA(FHandle, GWLP_USERDATA, 0);
+        SetWindowLongPtrW(FHandle, GWLP_USERDATA, 0);
     FSubclassed = false;
     FHandle = nullptr;
 }
 
 LRESULT TControl::DefaultHandler(UINT message, WPARAM wParam, LPARAM lParam) {
     if (FSubclassed) return DefSubclassProc(FHandle, message, wParam, lParam);
-    return DefWindowProcA(FHandle, message, wParam, lParam);
+    return DefWindowProcW(FHandle, message, wParam, lParam);
 }
 
 LRESULT TControl::WndProc(UINT message, WPARAM wParam, LPARAM lParam) {
@@ -417,7 +423,7 @@ LRESULT TWinControl::WndProc(UINT message, WPARAM wParam, LPARAM lParam) {
         // Passed on to every child here, since Wine does not pass it on itself.
         const LRESULT result = TControl::WndProc(message, wParam, lParam);
         for (TControl* child : FControls)
-            if (child->HandleAllocated()) SendMessageA(child->Handle(), message, wParam, lParam);
+            if (child->HandleAllocated()) SendMessageW(child->Handle(), message, wParam, lParam);
         return result;
     }
     case WM_SETFOCUS:

@@ -20,7 +20,7 @@ class TWinControl;
 class TForm;
 
 struct TCreateParams {
-    std::string WindowClass;
+    std::wstring WindowClass;
     DWORD Style = 0;
     DWORD ExStyle = 0;
     // A system class (EDIT, BUTTON, STATIC) is subclassed after creation; our own classes
@@ -64,7 +64,7 @@ public:
     TNotifyEvent OnClick;
 
     // Clicks the control when `key` is its mnemonic and it can act; true when it did.
-    virtual bool DialogChar(char) { return false; }
+    virtual bool DialogChar(wchar_t) { return false; }
     // A click that runs from the message loop, if the control is still enabled then.
     bool PostClick();
 
@@ -110,7 +110,7 @@ protected:
 
 private:
     friend class TWinControl;
-    friend const char* RegisterControlClass(const char* name, UINT style, HICON icon);
+    friend const wchar_t* RegisterControlClass(const wchar_t* name, UINT style, HICON icon);
     static LRESULT CALLBACK OwnWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
     static LRESULT CALLBACK SubclassProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR id,
                                          DWORD_PTR data);
@@ -183,11 +183,13 @@ private:
 bool KeyboardCuesShown();
 
 // A window class of our own, registered once, using the controls' window procedure.
-const char* RegisterControlClass(const char* name, UINT style, HICON icon = nullptr);
+const wchar_t* RegisterControlClass(const wchar_t* name, UINT style, HICON icon = nullptr);
 
 // Whether `key` is the mnemonic (the letter after a single ampersand) of `caption`.
-bool IsAccel(char key, const std::string& caption);
-// The mnemonic letter of `caption`, or 0.
-char MnemonicOf(const std::string& caption);
+bool IsAccel(wchar_t key, const std::string& caption);
+// The mnemonic letter of `caption` (a character of the Basic Multilingual Plane), or 0.
+wchar_t MnemonicOf(const std::string& caption);
+// A letter in upper case, as the user's language has it.
+wchar_t UpperCase(wchar_t c);
 // The caption as read aloud: single ampersands dropped, "&&" made one.
 std::string WithoutMnemonic(const std::string& caption);

@@ -3,13 +3,15 @@
 #include <commctrl.h>
 #include <shellapi.h>
 
+#include <algorithm>
 #include <cstdlib>
-#include <cstring>
+#include <iterator>
 #include <utility>
 
 #include "Application.h"
 #include "Dpi.h"
 #include "Forms.h"
+#include "Utf8.h"
 #include "Menus.h"
 #include "Properties.h"
 
@@ -19,7 +21,7 @@ const UINT KBringToFrontMessage = WM_APP + 0x2C02;
 const UINT KWatchOwnerMessage = WM_APP + 0x2C03;
 
 UINT TaskbarCreatedMessage() {
-    static const UINT message = RegisterWindowMessageA("TaskbarCreated");
+    static const UINT message = RegisterWindowMessageW(L"TaskbarCreated");
     return message;
 }
 
@@ -125,7 +127,7 @@ void TCoolTrayIcon::SetShowHint(bool show) {
 }
 
 bool TCoolTrayIcon::ShellNotify(DWORD command) {
-    NOTIFYICONDATAA data{};
+    NOTIFYICONDATAW data{};
     data.cbSize = sizeof data;
     data.hWnd = FHandle;
     data.uID = KIconId;
@@ -140,11 +142,16 @@ bool TCoolTrayIcon::ShellNotify(DWORD command) {
         const bool tip = FShowHint && !FHint.empty();
         if (tip || (command == NIM_MODIFY && FTipGiven)) {
             data.uFlags |= NIF_TIP;
-            if (tip) std::strncpy(data.szTip, FHint.c_str(), sizeof data.szTip - 1);
+            if (tip) {
+                const std::wstring hint = Wide(FHint);
+                size_t length = std::min(hint.size(), std::size(data.szTip) - 1);
+                if (length < hint.size() && IS_HIGH_SURROGATE(hint[length - 1])) --length;  // no half pair
+                hint.copy(data.szTip, length);
+            }
         }
         FTipGiven = tip;
     }
-    return Shell_NotifyIconA(command, &data) != FALSE;
+    return Shell_NotifyIconW(command, &data) != FALSE;
 }
 
 void TCoolTrayIcon::AddIcon() {
@@ -169,7 +176,7 @@ void TCoolTrayIcon::Loaded() {
     if (FIconVisible) AddIcon();
     // A form loads its components before its own window exists: watch it once it does.
     WatchOwnerWindow();
-    if (!FWatchedWindow) PostMessageA(FHandle, KWatchOwnerMessage, 0, 0);
+    if (!FWatchedWindow) PostMessageW(FHandle, KWatchOwnerMessage, 0, 0);
 }
 
 void TCoolTrayIcon::WndMethod(TMessage& message) {
@@ -185,7 +192,7 @@ void TCoolTrayIcon::WndMethod(TMessage& message) {
         WatchOwnerWindow();
         BringMainWindowToFront();  // it may have been shown before it was watched
     } else {
-        message.Result = DefWindowProcA(FHandle, message.Msg, message.WParam, message.LParam);
+        message.Result = DefWindowProcW(FHandle, message.Msg, message.WParam, message.LParam);
     }
 }
 
@@ -231,7 +238,7 @@ LRESULT CALLBACK TCoolTrayIcon::OwnerSubclassProc(HWND window, UINT message, WPA
     auto* self = reinterpret_cast<TCoolTrayIcon*>(data);
     if (message == WM_WINDOWPOSCHANGED && (reinterpret_cast<const WINDOWPOS*>(lParam)->flags & SWP_SHOWWINDOW)) {
         // Once the showing is complete, not in the middle of it.
-        PostMessageA(self->FHandle, KBringToFrontMessage, 0, 0);
+        PostMessageW(self->FHandle, KBringToFrontMessage, 0, 0);
     } else if (message == WM_NCDESTROY) {
         RemoveWindowSubclass(window, &TCoolTrayIcon::OwnerSubclassProc, id);
         self->FWatchedWindow = nullptr;

@@ -7,7 +7,7 @@
 
 void TImage::CreateParams(TCreateParams& params) {
     TControl::CreateParams(params);
-    params.WindowClass = RegisterControlClass("LirratoImage", CS_DBLCLKS);
+    params.WindowClass = RegisterControlClass(L"LirratoImage", CS_DBLCLKS);
 }
 
 void TImage::LoadJpeg(const std::vector<unsigned char>& data) {

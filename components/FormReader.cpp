@@ -4,6 +4,7 @@
 #include <typeinfo>
 
 #include "Registry.h"
+#include "Utf8.h"
 
 namespace {
 
@@ -119,8 +120,12 @@ private:
             } else if (FText[FPos] == '#') {
                 const size_t start = ++FPos;
                 while (FPos < FText.size() && std::isdigit(static_cast<unsigned char>(FText[FPos]))) ++FPos;
-                if (FPos == start) Fail("Invalid character code");
-                text += static_cast<char>(std::stoi(FText.substr(start, FPos - start)));
+                // A UTF-16 code unit; a pair is written as two codes.
+                if (FPos == start || FPos - start > 5) Fail("Invalid character code");
+                const int value = std::stoi(FText.substr(start, FPos - start));
+                if (value > 0xFFFF) Fail("Invalid character code");
+                const char16_t code = static_cast<char16_t>(value);
+                text += Utf8FromUtf16(std::u16string_view(&code, 1));
             } else {
                 break;
             }

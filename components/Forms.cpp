@@ -4,6 +4,7 @@
 
 #include "Application.h"
 #include "FormReader.h"
+#include "Utf8.h"
 
 namespace {
 struct TNamedValue {
@@ -31,7 +32,7 @@ void AlignAll(TWinControl& parent) {
         if (auto* windowed = dynamic_cast<TWinControl*>(control)) AlignAll(*windowed);
 }
 
-bool AnyDialogChar(TWinControl& parent, char key) {
+bool AnyDialogChar(TWinControl& parent, wchar_t key) {
     for (TControl* control : parent.Controls()) {
         if (control->DialogChar(key)) return true;
         if (auto* windowed = dynamic_cast<TWinControl*>(control); windowed && AnyDialogChar(*windowed, key))
@@ -52,8 +53,8 @@ TForm::~TForm() {
 }
 
 void TForm::LoadFromResource(const std::string& resourceName) {
-    HMODULE module = GetModuleHandleA(nullptr);
-    HRSRC resource = FindResourceA(module, resourceName.c_str(), MAKEINTRESOURCEA(10));  // RT_RCDATA
+    HMODULE module = GetModuleHandleW(nullptr);
+    HRSRC resource = FindResourceW(module, Wide(resourceName).c_str(), MAKEINTRESOURCEW(10));  // RT_RCDATA
     if (!resource) throw Exception("Resource " + resourceName + " not found");
     HGLOBAL loaded = LoadResource(module, resource);
     const char* data = loaded ? static_cast<const char*>(LockResource(loaded)) : nullptr;
@@ -107,7 +108,7 @@ void TForm::ChangePixelsPerInch(int pixelsPerInch, const RECT& suggested) {
         for (TComponent* component : Components()) {
             auto* control = dynamic_cast<TControl*>(component);
             if (!control || !control->HandleAllocated()) continue;
-            SendMessageA(control->Handle(), WM_SETFONT, reinterpret_cast<WPARAM>(Font()), FALSE);
+            SendMessageW(control->Handle(), WM_SETFONT, reinterpret_cast<WPARAM>(Font()), FALSE);
             control->FontChanged();
             if (TWinControl* parent = control->Parent()) {
                 const SIZE design = parent->DesignClientSize();
@@ -123,13 +124,14 @@ void TForm::ChangePixelsPerInch(int pixelsPerInch, const RECT& suggested) {
 }
 
 void TForm::CreateFormFont() {
-    FFont.Reset(::CreateFontA(FFontHeight, 0, 0, 0, FFontBold ? FW_BOLD : FW_NORMAL, FFontItalic, FFontUnderline,
-                            FFontStrikeOut, static_cast<DWORD>(FFontCharset), OUT_DEFAULT_PRECIS,
-                            CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH | FF_DONTCARE, FFontName.c_str()));
+    FFont.Reset(::CreateFontW(FFontHeight, 0, 0, 0, FFontBold ? FW_BOLD : FW_NORMAL, FFontItalic, FFontUnderline,
+                              FFontStrikeOut, static_cast<DWORD>(FFontCharset), OUT_DEFAULT_PRECIS,
+                              CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH | FF_DONTCARE,
+                              Wide(FFontName).c_str()));
 }
 
 void TForm::CreateParams(TCreateParams& params) {
-    params.WindowClass = RegisterControlClass("LirratoForm", CS_DBLCLKS, Application ? Application->Icon() : nullptr);
+    params.WindowClass = RegisterControlClass(L"LirratoForm", CS_DBLCLKS, Application ? Application->Icon() : nullptr);
     params.Style = WS_OVERLAPPED | WS_CAPTION | WS_CLIPCHILDREN | FBorderStyle | FBorderIcons;
 }
 
@@ -164,7 +166,7 @@ void TForm::UpdateIcons() {
 
 // Without the keyboard cues setting, the underlines stay hidden until Alt is pressed.
 void TForm::InitKeyboardCues() {
-    SendMessageA(Handle(), WM_CHANGEUISTATE, MAKEWPARAM(KeyboardCuesShown() ? UIS_CLEAR : UIS_SET, UISF_HIDEACCEL), 0);
+    SendMessageW(Handle(), WM_CHANGEUISTATE, MAKEWPARAM(KeyboardCuesShown() ? UIS_CLEAR : UIS_SET, UISF_HIDEACCEL), 0);
 }
 
 SIZE TForm::DesignClientSize() const {
@@ -194,9 +196,9 @@ void TForm::SetClientSize(int width, int height) {
         FClientHeight = height;
         return;
     }
-    const DWORD style = static_cast<DWORD>(GetWindowLongPtrA(Handle(), GWL_STYLE)) & ~(WS_HSCROLL | WS_VSCROLL);
+    const DWORD style = static_cast<DWORD>(GetWindowLongPtrW(Handle(), GWL_STYLE)) & ~(WS_HSCROLL | WS_VSCROLL);
     RECT frame{0, 0, width, height};
-    AdjustWindowRectEx(&frame, style, FALSE, static_cast<DWORD>(GetWindowLongPtrA(Handle(), GWL_EXSTYLE)));
+    AdjustWindowRectEx(&frame, style, FALSE, static_cast<DWORD>(GetWindowLongPtrW(Handle(), GWL_EXSTYLE)));
     SetWindowPos(Handle(), nullptr, 0, 0, frame.right - frame.left, frame.bottom - frame.top,
                  SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
@@ -288,7 +290,7 @@ bool TForm::IsShortCut(TShortCut shortCut) {
     return false;
 }
 
-bool TForm::DialogChar(char key) { return AnyDialogChar(*this, key); }
+bool TForm::DialogChar(wchar_t key) { return AnyDialogChar(*this, key); }
 
 bool TForm::PreviewKey(TControl* target, UINT message, WPARAM key) {
     auto* windowed = dynamic_cast<TWinControl*>(target);
@@ -296,7 +298,7 @@ bool TForm::PreviewKey(TControl* target, UINT message, WPARAM key) {
     case WM_KEYDOWN:
     case WM_SYSKEYDOWN: {
         // Alt shows the mnemonics' underlines from then on, whatever the keyboard cues setting.
-        if (key == VK_MENU) SendMessageA(Handle(), WM_CHANGEUISTATE, MAKEWPARAM(UIS_CLEAR, UISF_HIDEACCEL), 0);
+        if (key == VK_MENU) SendMessageW(Handle(), WM_CHANGEUISTATE, MAKEWPARAM(UIS_CLEAR, UISF_HIDEACCEL), 0);
         if (key == VK_SHIFT || key == VK_CONTROL || key == VK_MENU) return false;
         TShortCut shortCut = static_cast<TShortCut>(key & 0xFF);
         if (KeyDown(VK_SHIFT)) shortCut |= scShift;
@@ -314,9 +316,9 @@ bool TForm::PreviewKey(TControl* target, UINT message, WPARAM key) {
         // A tab or a line break (typed, or Ctrl+I, Ctrl+M) that the control does not take.
         if (windowed && windowed->WantsChars())
             return (key == '\t' && !windowed->WantsTab()) || (key == '\r' && !windowed->WantsReturns());
-        return DialogChar(static_cast<char>(key));
+        return DialogChar(static_cast<wchar_t>(key));
     case WM_SYSCHAR:
-        return DialogChar(static_cast<char>(key));
+        return DialogChar(static_cast<wchar_t>(key));
     }
     return false;
 }
@@ -341,7 +343,7 @@ void TForm::UpdateScrollBars() {
             if ((a & akTop) && !(a & akBottom)) vertRange = std::max(vertRange, control->Top() + control->Height());
         }
     }
-    const LONG_PTR style = GetWindowLongPtrA(window, GWL_STYLE);
+    const LONG_PTR style = GetWindowLongPtrW(window, GWL_STYLE);
     const int barWidth = GetSystemMetrics(SM_CXVSCROLL), barHeight = GetSystemMetrics(SM_CYHSCROLL);
     RECT client;
     GetClientRect(window, &client);
@@ -419,7 +421,7 @@ LRESULT TForm::WndProc(UINT message, WPARAM wParam, LPARAM lParam) {
         return 0;
     case WM_CHANGEUISTATE:
         // A top-level window updates itself and its children, on Wine as on Windows.
-        SendMessageA(Handle(), WM_UPDATEUISTATE, wParam, lParam);
+        SendMessageW(Handle(), WM_UPDATEUISTATE, wParam, lParam);
         return 0;
     case WM_DPICHANGED:
         ChangePixelsPerInch(HIWORD(wParam), *reinterpret_cast<const RECT*>(lParam));

@@ -59,7 +59,7 @@ public:
     // characters). True when used; the message then goes no further.
     bool PreviewKey(TControl* target, UINT message, WPARAM key);
     bool IsShortCut(TShortCut shortCut);
-    bool DialogChar(char key) override;
+    bool DialogChar(wchar_t key) override;
     void ControlFocused(TWinControl* control) { FActiveControl = control; }
 
     void CreateHandle() override;

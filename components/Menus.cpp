@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "Properties.h"
+#include "Utf8.h"
 
 namespace {
 void AppendItems(HMENU menu, const std::vector<TMenuItem*>& items, std::vector<TMenuItem*>& commands) {
@@ -10,14 +11,14 @@ void AppendItems(HMENU menu, const std::vector<TMenuItem*>& items, std::vector<T
         if (!item->Visible()) continue;
         UINT flags = MF_STRING | (item->Enabled() ? MF_ENABLED : MF_GRAYED) | (item->Checked() ? MF_CHECKED : 0);
         if (item->Caption() == "-") {
-            AppendMenuA(menu, MF_SEPARATOR, 0, nullptr);
+            AppendMenuW(menu, MF_SEPARATOR, 0, nullptr);
         } else if (!item->Items().empty()) {
             HMENU submenu = CreatePopupMenu();
             AppendItems(submenu, item->Items(), commands);
-            AppendMenuA(menu, flags | MF_POPUP, reinterpret_cast<UINT_PTR>(submenu), item->Caption().c_str());
+            AppendMenuW(menu, flags | MF_POPUP, reinterpret_cast<UINT_PTR>(submenu), Wide(item->Caption()).c_str());
         } else {
             commands.push_back(item);
-            AppendMenuA(menu, flags, commands.size(), item->Caption().c_str());
+            AppendMenuW(menu, flags, commands.size(), Wide(item->Caption()).c_str());
         }
     }
 }
@@ -98,7 +99,7 @@ void TPopupMenu::Popup(int x, int y, HWND owner) {
     SetForegroundWindow(owner);
     const UINT chosen = static_cast<UINT>(
         TrackPopupMenu(menu.Get(), TPM_RETURNCMD | TPM_LEFTALIGN | TPM_RIGHTBUTTON, x, y, 0, owner, nullptr));
-    PostMessageA(owner, WM_NULL, 0, 0);
+    PostMessageW(owner, WM_NULL, 0, 0);
     if (chosen >= 1 && chosen <= commands.size()) commands[chosen - 1]->Click();
 }
 

@@ -8,7 +8,7 @@ TScreen GScreen;
 struct TCursorName {
     const char* Name;
     TCursor Number;
-    LPCSTR SystemId;
+    LPCWSTR SystemId;
 };
 const TCursorName KCursors[] = {
     {"crDefault", crDefault, nullptr},        {"crNone", crNone, nullptr},
@@ -34,7 +34,7 @@ void TScreen::LoadStandardCursors() {
     if (FStandardLoaded) return;
     FStandardLoaded = true;
     for (const TCursorName& c : KCursors)
-        if (c.SystemId && !FCursors.count(c.Number)) FCursors[c.Number].Shared = LoadCursorA(nullptr, c.SystemId);
+        if (c.SystemId && !FCursors.count(c.Number)) FCursors[c.Number].Shared = LoadCursorW(nullptr, c.SystemId);
 }
 
 HCURSOR TScreen::Cursor(TCursor number) {
@@ -44,7 +44,7 @@ HCURSOR TScreen::Cursor(TCursor number) {
         if (found->second.Owned) return found->second.Owned.Get();
         if (found->second.Shared) return found->second.Shared;
     }
-    return LoadCursorA(nullptr, IDC_ARROW);
+    return LoadCursorW(nullptr, IDC_ARROW);
 }
 
 void TScreen::SetCursor(TCursor number, HCURSOR cursor) {

@@ -2,31 +2,30 @@
 
 #include <shellapi.h>
 
-#include <cstring>
-
 #include "Application.h"
 #include "Forms.h"
 #include "Properties.h"
+#include "Utf8.h"
 
 // ---- TOpenDialog
 
-OPENFILENAMEA TOpenDialog::Settings(HWND owner, char (&buffer)[KFileNameLength]) const {
-    std::memset(buffer, 0, sizeof buffer);
-    FFileName.copy(buffer, KFileNameLength - 1);
-    OPENFILENAMEA settings{};
+OPENFILENAMEW TOpenDialog::Settings(HWND owner, std::wstring& buffer) const {
+    buffer.assign(KFileNameLength, L'\0');
+    FFileName.copy(buffer.data(), KFileNameLength - 1);
+    OPENFILENAMEW settings{};
     settings.lStructSize = sizeof settings;
     settings.hwndOwner = owner;
-    settings.lpstrFile = buffer;
+    settings.lpstrFile = buffer.data();
     settings.nMaxFile = KFileNameLength;
     settings.Flags = OFN_EXPLORER | OFN_ENABLESIZING | OFN_HIDEREADONLY;
     return settings;
 }
 
 bool TOpenDialog::Execute(HWND owner) {
-    char buffer[KFileNameLength];
-    OPENFILENAMEA settings = Settings(owner, buffer);
-    if (!GetOpenFileNameA(&settings)) return false;
-    FFileName = buffer;
+    std::wstring buffer;
+    OPENFILENAMEW settings = Settings(owner, buffer);
+    if (!GetOpenFileNameW(&settings)) return false;
+    FFileName = buffer.c_str();
     return true;
 }
 
@@ -73,7 +72,7 @@ void TBrowseURL::Update() { SetEnabled(!FURL.empty()); }
 
 void TBrowseURL::ExecuteTarget() {
     // The shell's result is deliberately not looked at.
-    ShellExecuteA(nullptr, nullptr, FURL.c_str(), nullptr, nullptr, SW_SHOWNORMAL);
+    ShellExecuteW(nullptr, nullptr, Wide(FURL).c_str(), nullptr, nullptr, SW_SHOWNORMAL);
 }
 
 bool TBrowseURL::SetProperty(const std::string& name, const TPropertyValue& value, TReader& reader) {

@@ -10,21 +10,23 @@
 #include "ActnList.h"
 
 // The system's Open dialog in Explorer style, resizable, read-only box hidden, with no title,
-// filter or default extension of its own, one file, no existence checks, a 260-character name.
+// filter or default extension of its own, one file, no existence checks. Its name buffer holds
+// the longest path Windows knows (32,767 characters), not only the classic 260.
 class TOpenDialog {
 public:
-    static constexpr DWORD KFileNameLength = 260;
+    static constexpr DWORD KFileNameLength = 32768;
 
-    const std::string& FileName() const { return FFileName; }
-    void SetFileName(const std::string& fileName) { FFileName = fileName; }
+    const std::wstring& FileName() const { return FFileName; }
+    void SetFileName(const std::wstring& fileName) { FFileName = fileName; }
 
-    // The dialog's settings for an owner window, proposing FileName() in `buffer`.
-    OPENFILENAMEA Settings(HWND owner, char (&buffer)[KFileNameLength]) const;
+    // The dialog's settings for an owner window, proposing FileName() in `buffer`, which they
+    // point into (sized here).
+    OPENFILENAMEW Settings(HWND owner, std::wstring& buffer) const;
     // Shows the dialog, modal; true when a file was accepted (FileName() is then its full name).
     bool Execute(HWND owner);
 
 private:
-    std::string FFileName;
+    std::wstring FFileName;
 };
 
 class TFileOpen : public TAction {

@@ -1,6 +1,7 @@
 #include "StdCtrls.h"
 
 #include "Properties.h"
+#include "Utf8.h"
 
 // ---- TMemo
 
@@ -13,7 +14,7 @@ TMemo::~TMemo() {
 
 void TMemo::CreateParams(TCreateParams& params) {
     TWinControl::CreateParams(params);
-    params.WindowClass = "EDIT";
+    params.WindowClass = L"EDIT";
     params.SystemClass = true;
     params.ExStyle |= WS_EX_CLIENTEDGE;
     params.Style |= WS_TABSTOP | ES_MULTILINE | ES_AUTOVSCROLL;
@@ -27,26 +28,27 @@ void TMemo::CreateParams(TCreateParams& params) {
 
 void TMemo::HandleCreated() {
     // 0 lifts the edit control's own limit.
-    SendMessageA(Handle(), EM_SETLIMITTEXT, static_cast<WPARAM>(FMaxLength), 0);
+    SendMessageW(Handle(), EM_SETLIMITTEXT, static_cast<WPARAM>(FMaxLength), 0);
 }
 
-std::string TMemo::Text() const {
-    if (!HandleAllocated()) return Caption();
-    std::string text(static_cast<size_t>(GetWindowTextLengthA(Handle())) + 1, '\0');
-    text.resize(static_cast<size_t>(GetWindowTextA(Handle(), text.data(), static_cast<int>(text.size()))));
+// Before the window exists the text waits in the caption, which keeps any UTF-16 exactly.
+std::wstring TMemo::Text() const {
+    if (!HandleAllocated()) return Wide(Caption());
+    std::wstring text(static_cast<size_t>(GetWindowTextLengthW(Handle())) + 1, L'\0');
+    text.resize(static_cast<size_t>(GetWindowTextW(Handle(), text.data(), static_cast<int>(text.size()))));
     return text;
 }
 
-void TMemo::SetText(const std::string& text) {
+void TMemo::SetText(const std::wstring& text) {
     if (!HandleAllocated()) {
-        TControl::SetCaption(text);
+        TControl::SetCaption(Utf8(text));
         return;
     }
-    if (!SetWindowTextA(Handle(), text.c_str())) throw Exception("Text exceeds memo capacity");
+    if (!SetWindowTextW(Handle(), text.c_str())) throw Exception("Text exceeds memo capacity");
 }
 
 void TMemo::PasteFromClipboard() {
-    if (HandleAllocated()) SendMessageA(Handle(), WM_PASTE, 0, 0);
+    if (HandleAllocated()) SendMessageW(Handle(), WM_PASTE, 0, 0);
 }
 
 namespace {
@@ -172,7 +174,7 @@ bool TMemo::SetProperty(const std::string& name, const TPropertyValue& value, TR
     } else if (name == "Lines.Strings") {
         std::string text;
         for (const std::string& line : value.AsList()) text += (text.empty() ? "" : "\r\n") + line;
-        SetText(text);
+        SetText(Wide(text));
     } else return TWinControl::SetProperty(name, value, reader);
     return true;
 }
@@ -183,14 +185,14 @@ TCheckBox::TCheckBox(TComponent* AOwner) : TWinControl(AOwner) { SetTabStop(true
 
 void TCheckBox::CreateParams(TCreateParams& params) {
     TWinControl::CreateParams(params);
-    params.WindowClass = "BUTTON";
+    params.WindowClass = L"BUTTON";
     params.SystemClass = true;
     params.Style |= WS_TABSTOP | BS_CHECKBOX;
 }
 
 void TCheckBox::SetChecked(bool checked) {
     FChecked = checked;
-    if (HandleAllocated()) SendMessageA(Handle(), BM_SETCHECK, checked ? BST_CHECKED : BST_UNCHECKED, 0);
+    if (HandleAllocated()) SendMessageW(Handle(), BM_SETCHECK, checked ? BST_CHECKED : BST_UNCHECKED, 0);
 }
 
 void TCheckBox::Click() {
@@ -202,7 +204,7 @@ void TCheckBox::CommandNotify(WORD code) {
     if (code == BN_CLICKED) Click();
 }
 
-bool TCheckBox::DialogChar(char key) {
+bool TCheckBox::DialogChar(wchar_t key) {
     if (!IsAccel(key, Caption()) || !CanFocus()) return false;
     SetFocus();
     Click();
@@ -219,7 +221,7 @@ bool TCheckBox::SetProperty(const std::string& name, const TPropertyValue& value
 
 void TGroupBox::CreateParams(TCreateParams& params) {
     TWinControl::CreateParams(params);
-    params.WindowClass = "BUTTON";
+    params.WindowClass = L"BUTTON";
     params.SystemClass = true;
     params.Style |= BS_GROUPBOX;
 }
@@ -240,7 +242,7 @@ LRESULT TGroupBox::WndProc(UINT message, WPARAM wParam, LPARAM lParam) {
 
 void TLabel::CreateParams(TCreateParams& params) {
     TControl::CreateParams(params);
-    params.WindowClass = "STATIC";
+    params.WindowClass = L"STATIC";
     params.SystemClass = true;
     params.Style |= SS_LEFT;
 }
@@ -257,7 +259,8 @@ void TLabel::AdjustSize() {
     HDC dc = GetDC(Handle());
     HGDIOBJ previous = SelectObject(dc, FontHandle() ? FontHandle() : GetStockObject(DEFAULT_GUI_FONT));
     RECT extent{0, 0, 0, 0};
-    DrawTextA(dc, Caption().empty() ? " " : Caption().c_str(), -1, &extent, DT_CALCRECT | DT_SINGLELINE);
+    const std::wstring caption = Wide(Caption().empty() ? " " : Caption());
+    DrawTextW(dc, caption.c_str(), -1, &extent, DT_CALCRECT | DT_SINGLELINE);
     SelectObject(dc, previous);
     ReleaseDC(Handle(), dc);
     SetBounds(FLeft, FTop, extent.right, extent.bottom);

@@ -7,17 +7,17 @@
 
 enum TScrollStyle { ssNone, ssHorizontal, ssVertical, ssBoth };
 
-// The system's multi-line EDIT: 8-bit text, word wrap, Enter breaks the line, Tab moves the
+// The system's multi-line EDIT: UTF-16 text, word wrap, Enter breaks the line, Tab moves the
 // focus, no length limit of its own (maximum length 0), selection hidden without the focus.
 class TMemo : public TWinControl {
 public:
     explicit TMemo(TComponent* AOwner);
     ~TMemo() override;
 
-    std::string Text() const;
+    std::wstring Text() const;
     // Replaces the whole text; fails with "Text exceeds memo capacity" when the edit refuses it.
-    void SetText(const std::string& text);
-    void Clear() { SetText(""); }
+    void SetText(const std::wstring& text);
+    void Clear() { SetText(L""); }
     void PasteFromClipboard();
 
     // Counts every change of the text (typing, paste, undo, a new text): a word marked for
@@ -69,7 +69,7 @@ public:
     void SetChecked(bool checked) override;
     // Bound to an action, the action decides the check; unbound, the box toggles itself.
     void Click() override;
-    bool DialogChar(char key) override;
+    bool DialogChar(wchar_t key) override;
     bool SetProperty(const std::string& name, const TPropertyValue& value, TReader& reader) override;
 
 protected:

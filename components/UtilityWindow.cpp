@@ -7,7 +7,7 @@
 
 namespace {
 
-const char kClassName[] = "LirratoUtilityWindow";
+const wchar_t kClassName[] = L"LirratoUtilityWindow";
 
 struct Routing {
     TWndMethod method;
@@ -16,29 +16,29 @@ struct Routing {
 };
 
 Routing* RoutingOf(HWND wnd) {
-    return reinterpret_cast<Routing*>(GetWindowLongPtrA(wnd, GWLP_USERDATA));
+    return reinterpret_cast<Routing*>(GetWindowLongPtrW(wnd, GWLP_USERDATA));
 }
 
 void ForgetRouting(HWND wnd) {
     Routing* routing = RoutingOf(wnd);
-    SetWindowLongPtrA(wnd, GWLP_USERDATA, 0);
+    SetWindowLongPtrW(wnd, GWLP_USERDATA, 0);
     delete routing;
 }
 
 LRESULT CALLBACK UtilityWndProc(HWND wnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     if (msg == WM_NCCREATE) {
-        auto* create = reinterpret_cast<CREATESTRUCTA*>(lParam);
-        SetWindowLongPtrA(wnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(create->lpCreateParams));
+        auto* create = reinterpret_cast<CREATESTRUCTW*>(lParam);
+        SetWindowLongPtrW(wnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(create->lpCreateParams));
     }
     Routing* routing = RoutingOf(wnd);
     if (msg == WM_NCDESTROY && routing) {
         // Destroyed without DeallocateHWnd (e.g. the thread ended): release the routing,
         // unless creation failed, where AllocateHWnd still owns it.
         if (routing->active) ForgetRouting(wnd);
-        else SetWindowLongPtrA(wnd, GWLP_USERDATA, 0);
+        else SetWindowLongPtrW(wnd, GWLP_USERDATA, 0);
         routing = nullptr;
     }
-    if (!routing || !routing->active) return DefWindowProcA(wnd, msg, wParam, lParam);
+    if (!routing || !routing->active) return DefWindowProcW(wnd, msg, wParam, lParam);
     TMessage message{msg, wParam, lParam, 0};
     try {
         routing->method(message);
@@ -50,12 +50,12 @@ LRESULT CALLBACK UtilityWndProc(HWND wnd, UINT msg, WPARAM wParam, LPARAM lParam
 }
 
 ATOM RegisterUtilityClass() {
-    WNDCLASSEXA wc{};
+    WNDCLASSEXW wc{};
     wc.cbSize = sizeof wc;
     wc.lpfnWndProc = UtilityWndProc;
-    wc.hInstance = GetModuleHandleA(nullptr);
+    wc.hInstance = GetModuleHandleW(nullptr);
     wc.lpszClassName = kClassName;
-    return RegisterClassExA(&wc);
+    return RegisterClassExW(&wc);
 }
 
 }  // namespace
@@ -64,8 +64,8 @@ HWND AllocateHWnd(TWndMethod method) {
     static const ATOM atom = RegisterUtilityClass();
     if (!atom) throw Exception("Cannot register the utility window class");
     auto* routing = new Routing{std::move(method)};
-    HWND wnd = CreateWindowExA(WS_EX_TOOLWINDOW, kClassName, "", WS_POPUP, 0, 0, 0, 0, nullptr,
-                               nullptr, GetModuleHandleA(nullptr), routing);
+    HWND wnd = CreateWindowExW(WS_EX_TOOLWINDOW, kClassName, L"", WS_POPUP, 0, 0, 0, 0, nullptr,
+                               nullptr, GetModuleHandleW(nullptr), routing);
     if (!wnd) {
         delete routing;
         throw Exception("Cannot create a utility window");

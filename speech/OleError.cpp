@@ -4,15 +4,7 @@
 #include <utility>
 
 #include "ComPtr.h"
-
-std::string AnsiFromWide(const std::wstring& text) {
-    if (text.empty()) return {};
-    const int size = static_cast<int>(text.size());
-    const int n = WideCharToMultiByte(CP_ACP, 0, text.data(), size, nullptr, 0, nullptr, nullptr);
-    std::string out(n > 0 ? n : 0, '\0');
-    if (n > 0) WideCharToMultiByte(CP_ACP, 0, text.data(), size, out.data(), n, nullptr, nullptr);
-    return out;
-}
+#include "Utf8.h"
 
 std::string SystemErrorText(HRESULT code) {
     wchar_t* buffer = nullptr;
@@ -23,7 +15,7 @@ std::string SystemErrorText(HRESULT code) {
     if (buffer) LocalFree(buffer);
     // The error box adds its own period, so the system's final one goes.
     while (!text.empty() && (text.back() <= L' ' || text.back() == L'.')) text.pop_back();
-    return AnsiFromWide(text);
+    return Utf8(text);
 }
 
 std::string OleErrorText(HRESULT code) {
@@ -55,7 +47,7 @@ std::wstring ErrorDescription(IUnknown* source, REFIID iid) {
 }
 
 [[noreturn]] void Raise(HRESULT code, const std::wstring& description) {
-    const std::string message = description.empty() ? OleErrorText(code) : AnsiFromWide(description);
+    const std::string message = description.empty() ? OleErrorText(code) : Utf8(description);
     throw EOleError(message, code);
 }
 

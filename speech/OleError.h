@@ -38,6 +38,3 @@ void OleCheckCreation(HRESULT code);
 // The same for IDispatch::Invoke, whose failure may come as DISP_E_EXCEPTION with `info`.
 // Frees the strings held by `info`.
 void OleCheckInvoke(HRESULT code, EXCEPINFO& info, IUnknown* source, REFIID iid);
-
-// UTF-16 to the 8-bit ANSI code page, the text of exception messages.
-std::string AnsiFromWide(const std::wstring& text);

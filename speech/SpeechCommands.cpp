@@ -2,17 +2,16 @@
 // state of its own: the actions' enabled states and the Pause caption are all of it; the word
 // marked in the editor follows the engine's word events.
 #include "MainForm.h"
-#include "SpeechText.h"
 
 void TformMain::actSpeakExecute(TObject*) {
-    const std::string text = memoContent->Text();
+    const std::wstring text = memoContent->Text();
     if (text.empty()) return;
     SpeakEditorText(text);
 }
 
-void TformMain::SpeakEditorText(const std::string& text) {
+void TformMain::SpeakEditorText(const std::wstring& text) {
     const unsigned change = memoContent->ChangeCount();
-    FHandedText = {tts->SpeakText(SpeechTextFromAnsi(text)), change};
+    FHandedText = {tts->SpeakText(text), change};
 }
 
 void TformMain::actStopExecute(TObject*) {

@@ -10,6 +10,6 @@ void TformMain::FileOpenAccept(TObject*) {
     memoContent->SetText(EditorText(bytes));
 }
 
-void TformMain::actClearExecute(TObject*) { memoContent->SetText(""); }
+void TformMain::actClearExecute(TObject*) { memoContent->Clear(); }
 
 void TformMain::imgQuorvelClick(TObject*) { actHomePage->Execute(); }

@@ -87,6 +87,6 @@ void TformMain::FormClose(TObject*, TCloseAction&) {
 
 void InstallHandPointCursor(HMODULE module) {
     // Not shared, so the cursor table may destroy it when it is replaced.
-    HANDLE cursor = LoadImageA(module, "_HANDPOINT", IMAGE_CURSOR, 0, 0, 0);
+    HANDLE cursor = LoadImageW(module, L"_HANDPOINT", IMAGE_CURSOR, 0, 0, 0);
     Screen->SetCursor(crHandPoint, static_cast<HCURSOR>(cursor));
 }

@@ -84,7 +84,7 @@ protected:
 private:
     void RegisterMembers();
     // Hands the editor's text to the engine, remembering it as the text whose words are marked.
-    void SpeakEditorText(const std::string& text);
+    void SpeakEditorText(const std::wstring& text);
 
     // The text last handed to the engine: its number, and the editor's change count then when
     // it was the editor's text (the greeting is not). Its words are marked while the editor

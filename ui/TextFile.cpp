@@ -3,13 +3,14 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <climits>
 #include <new>
-#include <optional>
 #include <stdexcept>
 
 #include "Classes.h"
-#include "MarkedText.h"
 #include "OleError.h"
+#include "TextDecoding.h"
+#include "Utf8.h"
 
 namespace {
 
@@ -18,16 +19,45 @@ const char* const KCapacityMessage = "Text exceeds memo capacity";
 // refused before anything is allocated for it.
 constexpr unsigned long long KEditorMostCharacters = 0x7FFFFFFE;
 
-Exception CannotOpen(const std::string& fileName, DWORD error) {
+Exception CannotOpen(const std::wstring& fileName, DWORD error) {
     // The system's reason loses its trailing blanks, control characters and periods.
-    return Exception("Cannot open file \"" + fileName + "\". " + SystemErrorText(static_cast<HRESULT>(error)));
+    return Exception("Cannot open file \"" + Utf8(fileName) + "\". " + SystemErrorText(static_cast<HRESULT>(error)));
+}
+
+std::wstring FromAnsi(std::string_view bytes) {
+    if (bytes.empty()) return {};
+    if (bytes.size() > INT_MAX) throw std::length_error("text");
+    const int size = static_cast<int>(bytes.size());
+    const int length = MultiByteToWideChar(CP_ACP, 0, bytes.data(), size, nullptr, 0);
+    if (length <= 0) throw std::length_error("text");
+    std::wstring text(static_cast<size_t>(length), L'\0');
+    MultiByteToWideChar(CP_ACP, 0, bytes.data(), size, text.data(), length);
+    return text;
 }
 
 }  // namespace
 
-TTextFile::TTextFile(const std::string& fileName)
+// Windows takes a long path only in the \\?\ form, which it passes on unparsed: so the path is
+// made full (no "..", no "/") before the prefix goes on.
+std::wstring OpenablePath(const std::wstring& path) {
+    if (path.size() < MAX_PATH || path.rfind(L"\\\\?\\", 0) == 0 || path.rfind(L"\\\\.\\", 0) == 0) return path;
+    std::wstring full(path.size() + MAX_PATH, L'\0');
+    for (;;) {
+        const DWORD length = GetFullPathNameW(path.c_str(), static_cast<DWORD>(full.size()), full.data(), nullptr);
+        if (length == 0) return path;  // CreateFile gives the reason
+        if (length < full.size()) {
+            full.resize(length);
+            break;
+        }
+        full.resize(length);
+    }
+    if (full.rfind(L"\\\\", 0) == 0) return L"\\\\?\\UNC\\" + full.substr(2);
+    return L"\\\\?\\" + full;
+}
+
+TTextFile::TTextFile(const std::wstring& fileName)
     : FFileName(fileName),
-      FHandle(CreateFileA(fileName.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+      FHandle(CreateFileW(OpenablePath(fileName).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
                           FILE_ATTRIBUTE_NORMAL, nullptr)) {
     if (FHandle == INVALID_HANDLE_VALUE) throw CannotOpen(fileName, GetLastError());
 }
@@ -59,28 +89,12 @@ std::string TTextFile::ReadAll() {
     return bytes;
 }
 
-std::string EditorText(const std::string& file) {
-    std::string text;
+std::wstring EditorText(std::string_view file) {
     try {
-        const std::optional<std::string> decoded = AnsiFromMarkedText(file);
-        const std::string& bytes = decoded ? *decoded : file;
-        const size_t end = std::min(bytes.find('\0'), bytes.size());
-        text.reserve(end + end / 8);
-        for (size_t i = 0; i < end; ++i) {
-            const char c = bytes[i];
-            if (c == '\r') {
-                text += "\r\n";
-                if (i + 1 < end && bytes[i + 1] == '\n') ++i;
-            } else if (c == '\n') {
-                text += "\r\n";
-            } else {
-                text += c;
-            }
-        }
+        return EditorTextOf(file, FromAnsi);
     } catch (const std::bad_alloc&) {
         throw Exception(KCapacityMessage);
     } catch (const std::length_error&) {
         throw Exception(KCapacityMessage);
     }
-    return text;
 }

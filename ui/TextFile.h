@@ -1,14 +1,16 @@
-// Reading a text file for the editor: 8-bit as it is, or decoded from its byte-order mark.
+// Reading a text file for the editor: its bytes, and the editor's text made of them.
 #pragma once
 #include <windows.h>
 
 #include <string>
+#include <string_view>
 
 // A file open for reading while others may read but not write it; closed when this goes.
 class TTextFile {
 public:
-    // Fails with "Cannot open file "<name>". <the system's reason>".
-    explicit TTextFile(const std::string& fileName);
+    // Any path, also one longer than the classic 260 characters. Fails with
+    // "Cannot open file "<name>". <the system's reason>".
+    explicit TTextFile(const std::wstring& fileName);
     ~TTextFile();
     TTextFile(const TTextFile&) = delete;
     TTextFile& operator=(const TTextFile&) = delete;
@@ -17,11 +19,13 @@ public:
     std::string ReadAll();
 
 private:
-    std::string FFileName;
+    std::wstring FFileName;
     HANDLE FHandle;
 };
 
-// The text of a file's bytes for the editor: decoded when they begin with a byte-order mark,
-// else the bytes as they are; up to its first zero, with every line break (CR LF, lone CR,
-// lone LF) as CR LF.
-std::string EditorText(const std::string& file);
+// The path as CreateFile takes it: one of MAX_PATH characters or more in its \\?\ form.
+std::wstring OpenablePath(const std::wstring& path);
+
+// The editor's text of a file's bytes (EditorTextOf, in the ANSI code page where no other
+// encoding is meant). Fails with "Text exceeds memo capacity" when it cannot be held.
+std::wstring EditorText(std::string_view file);

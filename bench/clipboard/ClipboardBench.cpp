@@ -43,9 +43,9 @@ double Now() {
 
 void Pump() {
     MSG msg;
-    while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+    while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
         TranslateMessage(&msg);
-        DispatchMessageA(&msg);
+        DispatchMessageW(&msg);
     }
 }
 
@@ -98,9 +98,9 @@ MMRESULT WINAPI TimedWaveOutReset(HWAVEOUT device) {
 WNDPROC GMemoProc = nullptr;
 
 LRESULT CALLBACK TimedMemoProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-    if (message != WM_PASTE || GSteps.Notified == 0) return CallWindowProcA(GMemoProc, window, message, wParam, lParam);
+    if (message != WM_PASTE || GSteps.Notified == 0) return CallWindowProcW(GMemoProc, window, message, wParam, lParam);
     GSteps.PasteStart = Now();
-    const LRESULT result = CallWindowProcA(GMemoProc, window, message, wParam, lParam);
+    const LRESULT result = CallWindowProcW(GMemoProc, window, message, wParam, lParam);
     GSteps.PasteEnd = Now();
     return result;
 }
@@ -223,7 +223,7 @@ void MeasurePaste(TformMain& form, size_t paragraph) {
         PutOnClipboard(Prose(size, paragraph));
         std::vector<double> took;
         for (int i = 0; i < KRepeats; ++i) {
-            form.memoContent->SetText("");
+            form.memoContent->SetText(L"");
             const double start = Now();
             SendMessageA(form.memoContent->Handle(), WM_PASTE, 0, 0);
             took.push_back(Now() - start);
@@ -235,7 +235,7 @@ void MeasurePaste(TformMain& form, size_t paragraph) {
         std::fflush(stdout);
         if (took.front() > 5000) break;
     }
-    form.memoContent->SetText("");
+    form.memoContent->SetText(L"");
 }
 
 void MeasureCopyToFirstWrite(int runs, size_t longSize, size_t paragraph) {
@@ -256,7 +256,7 @@ void MeasureCopyToFirstWrite(int runs, size_t longSize, size_t paragraph) {
             RedirectImport(engine, "winmm.dll", "waveOutReset", reinterpret_cast<void*>(&TimedWaveOutReset)));
         if (!GWaveOutReset) throw std::runtime_error("the engine imports no waveOutReset");
         GWindowThread = GetCurrentThreadId();
-        GMemoProc = reinterpret_cast<WNDPROC>(SetWindowLongPtrA(form->memoContent->Handle(), GWLP_WNDPROC,
+        GMemoProc = reinterpret_cast<WNDPROC>(SetWindowLongPtrW(form->memoContent->Handle(), GWLP_WNDPROC,
                                                                 reinterpret_cast<LONG_PTR>(&TimedMemoProc)));
         const HHOOK hook = SetWindowsHookExA(WH_CALLWNDPROC, NoteNotification, nullptr, GWindowThread);
         PumpUntil([&] { return form->tts->SpeakingFlag() == 0; }, 60000);  // the greeting

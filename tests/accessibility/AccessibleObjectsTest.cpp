@@ -104,7 +104,7 @@ TEST_F(AccessibleObjectsTest, ButtonsLinkAndLogoInEachCommandState) {
 
 TEST_F(AccessibleObjectsTest, DefaultActionRunsTheCommandOnlyWhileEnabled) {
     TformMain& form = OpenMainForm();
-    form.memoContent->SetText("read by a screen reader");
+    form.memoContent->SetText(L"read by a screen reader");
     Double().ClearCalls();
     // Stop is disabled: its press is refused and runs nothing. Clicks run in the order of the
     // presses, so once Speak's has run, a click of Stop would have run too.

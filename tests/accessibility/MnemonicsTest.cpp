@@ -35,7 +35,7 @@ using Methods = std::vector<std::string>;
 
 TEST_F(MnemonicsTest, AltWithTheLetterRunsEachSpeechCommandWhileEnabledFromTheEditor) {
     TformMain& form = OpenActive();
-    form.memoContent->SetText("spoken");
+    form.memoContent->SetText(L"spoken");
     const struct {
         const char* What;
         std::function<void()> Before;
@@ -58,25 +58,25 @@ TEST_F(MnemonicsTest, AltWithTheLetterRunsEachSpeechCommandWhileEnabledFromTheEd
         ASSERT_TRUE(TypeAndSettle({VK_MENU, step.Letter}));
         EXPECT_EQ(TakeCalls(), step.Calls);
         EXPECT_EQ(form.actPause->Caption(), step.PauseCaption);
-        EXPECT_EQ(form.memoContent->Text(), "spoken");
+        EXPECT_EQ(form.memoContent->Text(), L"spoken");
         EXPECT_EQ(GetFocus(), form.memoContent->Handle());  // the flat buttons never take it
     }
     ASSERT_TRUE(TypeAndSettle({VK_MENU, 'C'}));
-    EXPECT_EQ(form.memoContent->Text(), "");
+    EXPECT_EQ(form.memoContent->Text(), L"");
 }
 
 TEST_F(MnemonicsTest, TheLetterAloneIsTextInTheEditorAndACommandOnTheCheckBox) {
     TformMain& form = OpenActive();
     ASSERT_TRUE(TypeAndSettle({'S'}));
     ASSERT_TRUE(TypeAndSettle({'C'}));
-    EXPECT_EQ(form.memoContent->Text(), "sc");
+    EXPECT_EQ(form.memoContent->Text(), L"sc");
     EXPECT_EQ(TakeCalls(), Methods{});
 
     Focus(form.cbClipboard);
     ASSERT_TRUE(TypeAndSettle({'S'}));
     EXPECT_EQ(Double().SpokenTexts(), std::vector<std::wstring>{L"sc"});
     ASSERT_TRUE(TypeAndSettle({'C'}));
-    EXPECT_EQ(form.memoContent->Text(), "");
+    EXPECT_EQ(form.memoContent->Text(), L"");
     EXPECT_FALSE(form.actClipboard->Checked());
 }
 

@@ -1,6 +1,7 @@
 // Another Windows process that changes the clipboard, as any program the user copies in would.
 // Usage: clipboard_reading_copier text FILE      the file's bytes as CF_TEXT
-//        clipboard_reading_copier unicode FILE   the file's UTF-8 as CF_UNICODETEXT only
+//        clipboard_reading_copier unicode FILE   the file's UTF-8 as CF_UNICODETEXT only (an
+//                                                unpaired surrogate as its three bytes)
 //        clipboard_reading_copier bitmap         a small picture only, no text
 //        clipboard_reading_copier burst N        N texts "copy i of N" as fast as it can
 //        clipboard_reading_copier marked NAME VALUE FILE   the file's bytes as CF_TEXT, and the
@@ -14,6 +15,7 @@
 #include <string>
 
 #include "ClipboardPut.h"
+#include "Utf8.h"
 
 namespace {
 
@@ -35,9 +37,7 @@ bool PutMarkedText(const std::string& text, const char* mark, DWORD value) {
 }
 
 bool PutUnicode(const std::string& utf8) {
-    const int n = MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), nullptr, 0);
-    std::wstring text(static_cast<size_t>(n), L'\0');
-    MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), text.data(), n);
+    const std::wstring text = Wide(utf8);
     return PutOnClipboard(CF_UNICODETEXT, GlobalCopy(text.c_str(), (text.size() + 1) * sizeof(wchar_t)));
 }
 

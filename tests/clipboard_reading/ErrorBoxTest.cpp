@@ -57,7 +57,7 @@ TEST_F(ErrorBoxTest, OneBoxAtATimeWithTheWindowDisabledAndNoErrorLost) {
             look();
         }
     });
-    form.memoContent->SetText("Speak this");
+    form.memoContent->SetText(L"Speak this");
     Click(form.btSpeak);
     // The clicks made while the boxes were up are behind a key typed now in the same queue.
     SetForegroundWindow(form.Handle());

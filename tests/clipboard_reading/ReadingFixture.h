@@ -12,6 +12,7 @@
 #include "ClipboardFixture.h"
 #include "MainFormFixture.h"
 #include "RunFolder.h"
+#include "Utf8.h"
 
 namespace clipboard_reading_test {
 
@@ -114,7 +115,8 @@ protected:
         const Calls seen = EngineCalls();
         return static_cast<size_t>(std::count(seen.begin(), seen.end(), call));
     }
-    std::string Editor() { return Form().memoContent->Text(); }
+    // The editor's text in UTF-8, which keeps every UTF-16 text exactly (Utf8.h).
+    std::string Editor() { return Utf8(Form().memoContent->Text()); }
 
 private:
     std::vector<std::string> FFiles;

@@ -7,6 +7,7 @@
 #include <thread>
 
 #include "ReadingFixture.h"
+#include "UnicodeTexts.h"
 #include "Viewers.h"
 #include "VuviClipBoardSpy.h"
 
@@ -18,7 +19,7 @@ const std::string KTyped = "typed by the user";
 TEST_F(ReadingTest, NothingHappensBeforeMonitoringAndSwitchingOnReadsTheClipboardAtOnce) {
     TformMain& form = OpenAndForgetGreeting();
     EXPECT_FALSE(form.actClipboard->Checked());
-    form.memoContent->SetText(KTyped);
+    form.memoContent->SetText(Wide(KTyped));
     CopyAsText("copied before monitoring");
     ASSERT_EQ(ClipboardText(), "copied before monitoring");
     testing_support::PumpMessages();
@@ -33,7 +34,7 @@ TEST_F(ReadingTest, NothingHappensBeforeMonitoringAndSwitchingOnReadsTheClipboar
 TEST_F(ReadingTest, SwitchingOnWithNoTextOnTheClipboardEmptiesTheEditorAndSpeaksNothing) {
     TformMain& form = OpenAndForgetGreeting();
     CopyPicture();
-    form.memoContent->SetText(KTyped);
+    form.memoContent->SetText(Wide(KTyped));
     SwitchMonitoring(true);
     EXPECT_EQ(Editor(), "");
     EXPECT_EQ(EngineCalls(), Calls{L"StopSpeech"});
@@ -42,45 +43,40 @@ TEST_F(ReadingTest, SwitchingOnWithNoTextOnTheClipboardEmptiesTheEditorAndSpeaks
 enum class TCopy { Text, Unicode, Picture, Xclip };
 
 struct TCopyCase {
-    const char* Name;
+    std::string Name;
     TCopy How;
-    std::string Copied;  // bytes for Text and Xclip, UTF-8 for Unicode
-    std::string InEditor;
+    std::string Copied;  // code page 1252 bytes for Text, UTF-8 for Unicode and Xclip
+    std::wstring Text;   // what the editor then holds and the engine is handed, exactly
     Calls Expected;
 };
 
-std::string Utf8(const std::wstring& text) {
-    const int n = WideCharToMultiByte(CP_UTF8, 0, text.c_str(), -1, nullptr, 0, nullptr, nullptr);
-    std::string bytes(static_cast<size_t>(n), '\0');
-    WideCharToMultiByte(CP_UTF8, 0, text.c_str(), -1, bytes.data(), n, nullptr, nullptr);
-    bytes.resize(static_cast<size_t>(n - 1));
-    return bytes;
+TCopyCase Spoken(const std::string& name, TCopy how, const std::string& copied, const std::wstring& text) {
+    return {name, how, copied, text, {L"StopSpeech", L"SpeakText:" + text}};
 }
 
 // ASCII text: the same in the editor and, widened, at the engine.
 TCopyCase Spoken(const char* name, TCopy how, const std::string& text) {
-    return {name, how, text, text, {L"StopSpeech", L"SpeakText:" + std::wstring(text.begin(), text.end())}};
+    return Spoken(name, how, text, std::wstring(text.begin(), text.end()));
 }
 
-// Unicode on the clipboard, its code page 1252 bytes in the editor (written out here, not
-// converted), and the text the engine is handed.
-TCopyCase UnicodeCopy(const char* name, const std::wstring& copied, const std::string& inEditor,
-                      const std::wstring& spoken) {
-    return {name, TCopy::Unicode, Utf8(copied), inEditor, {L"StopSpeech", L"SpeakText:" + spoken}};
-}
-
+// Every script arrives as the clipboard holds it: copied as Unicode by a Windows program, and
+// as UTF-8 by a native Linux one (but for the unpaired surrogate, which UTF-8 cannot carry).
 std::vector<TCopyCase> CopyCases() {
-    return {
+    std::vector<TCopyCase> cases = {
         Spoken("Sentence", TCopy::Text, "Copied in another program."),
         Spoken("LinesExactly", TCopy::Text, "first line\r\nsecond line\r\n\r\nlast"),
         Spoken("BlanksOnlyAreSpoken", TCopy::Text, "   \t  "),
         Spoken("LineBreaksOnlyAreSpoken", TCopy::Text, "\r\n\r\n"),
-        UnicodeCopy("UnicodeOnlyArrivesAsAnsiText", L"Gr\u00fc\u00dfe aus K\u00f6ln", "Gr\xfc\xdf" "e aus K\xf6" "ln",
-                    L"Gr\u00fc\u00dfe aus K\u00f6ln"),
-        UnicodeCopy("CharactersTheCodePageLacks", L"arrow \u2192 and \u4e2d", "arrow ? and ?", L"arrow ? and ?"),
-        {"PictureOnlyEmptiesAndSpeaksNothing", TCopy::Picture, "", "", {L"StopSpeech"}},
+        Spoken("AnsiTextInItsCodePage", TCopy::Text, "Gr\xfc\xdf" "e \x80 5", L"Gr\u00fc\u00dfe \u20ac 5"),
+        {"PictureOnlyEmptiesAndSpeaksNothing", TCopy::Picture, "", L"", {L"StopSpeech"}},
         Spoken("NativeLinuxProgram", TCopy::Xclip, "copied by xclip"),
     };
+    for (const auto& t : testing_support::UnicodeTexts()) {
+        cases.push_back(Spoken(std::string("Unicode") + t.Name, TCopy::Unicode, Utf8(t.Text), t.Text));
+        if (std::string(t.Name) != "LoneSurrogate")
+            cases.push_back(Spoken(std::string("Xclip") + t.Name, TCopy::Xclip, Utf8(t.Text), t.Text));
+    }
+    return cases;
 }
 
 class CopyTest : public ReadingTest, public testing::WithParamInterface<TCopyCase> {};
@@ -93,7 +89,7 @@ TEST_P(CopyTest, ReplacesTheEditorStopsAndSpeaks) {
     TformMain& form = OpenAndForgetGreeting();
     CopyAsText("the text before");
     SwitchMonitoring(true);
-    form.memoContent->SetText(KTyped);
+    form.memoContent->SetText(Wide(KTyped));
     Double().ClearCalls();
 
     switch (c.How) {
@@ -118,7 +114,7 @@ TEST_P(CopyTest, ReplacesTheEditorStopsAndSpeaks) {
         ASSERT_TRUE(PumpUntil([&] { return Count(L"StopSpeech") >= 1; }));
         EXPECT_EQ(EngineCalls(), c.Expected);
     }
-    EXPECT_EQ(Editor(), c.InEditor);
+    EXPECT_EQ(Editor(), Utf8(c.Text));
     EXPECT_TRUE(form.actClipboard->Checked());
     EXPECT_TRUE(IsWindowVisible(form.Handle()));
 }
@@ -171,7 +167,7 @@ TEST_F(ReadingTest, ACopyMarkedPrivateIsNeverRead) {
     SwitchMonitoring(true);
     for (const TCase& c : cases) {
         SCOPED_TRACE(std::string(c.Mark) + " = " + std::to_string(c.Value));
-        form.memoContent->SetText(KTyped);
+        form.memoContent->SetText(Wide(KTyped));
         Double().ClearCalls();
         const int draws = viewer->Draws();
         CopyMarked(c.Mark, c.Value, secret);
@@ -180,7 +176,7 @@ TEST_F(ReadingTest, ACopyMarkedPrivateIsNeverRead) {
         EXPECT_EQ(Editor(), c.Read ? secret : KTyped);
         EXPECT_EQ(EngineCalls(), c.Read ? read : Calls{});
 
-        form.memoContent->SetText(KTyped);
+        form.memoContent->SetText(Wide(KTyped));
         Double().ClearCalls();
         SwitchMonitoring(false);
         SwitchMonitoring(true);
@@ -254,7 +250,7 @@ TEST_F(ReadingTest, CopyingOrCuttingInTheOwnEditorIsRead) {
     TformMain& form = OpenAndForgetGreeting();
     SwitchMonitoring(true);
     for (const TCase& c : cases) {
-        form.memoContent->SetText("one two three");
+        form.memoContent->SetText(L"one two three");
         SendMessageA(form.memoContent->Handle(), EM_SETSEL, 4, 7);
         Double().ClearCalls();
         SendMessageA(form.memoContent->Handle(), c.Message, 0, 0);
@@ -287,7 +283,7 @@ TEST_F(ReadingTest, SwitchingOffKeepsTextAndSpeechAndLaterCopiesAreIgnored) {
 TEST_F(ReadingTest, AChangeWhilePausedStopsAndSpeaksWithoutResumingAndKeepsTheCaption) {
     TformMain& form = OpenAndForgetGreeting();
     SwitchMonitoring(true);
-    form.memoContent->SetText("spoken first");
+    form.memoContent->SetText(L"spoken first");
     Click(form.btSpeak);
     Double().FireSpeakingStarted();
     Double().SetSpeakingFlag(1);

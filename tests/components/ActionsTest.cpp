@@ -190,18 +190,18 @@ TEST(BrowseAction, EnabledExactlyWhileTheAddressIsNotEmpty) {
 
 TEST(OpenDialog, SettingsAndTheProposedFile) {
     TOpenDialog dialog;
-    char buffer[TOpenDialog::KFileNameLength];
-    OPENFILENAMEA first = dialog.Settings(nullptr, buffer);
+    std::wstring buffer;
+    OPENFILENAMEW first = dialog.Settings(nullptr, buffer);
     EXPECT_EQ(first.Flags, static_cast<DWORD>(OFN_EXPLORER | OFN_ENABLESIZING | OFN_HIDEREADONLY));
-    EXPECT_EQ(first.nMaxFile, 260u);
+    EXPECT_EQ(first.nMaxFile, 32768u) << "the longest path Windows takes";
     EXPECT_EQ(first.lpstrFilter, nullptr);
     EXPECT_EQ(first.lpstrTitle, nullptr);
     EXPECT_EQ(first.lpstrDefExt, nullptr);
-    EXPECT_STREQ(first.lpstrFile, "");
+    EXPECT_STREQ(first.lpstrFile, L"");
 
-    dialog.SetFileName("C:\\texts\\accepted last.txt");
-    OPENFILENAMEA second = dialog.Settings(nullptr, buffer);
-    EXPECT_STREQ(second.lpstrFile, "C:\\texts\\accepted last.txt");
+    dialog.SetFileName(L"C:\\texts\\Zo\u00eb \u2264 \u03b1\u03b2.txt");
+    OPENFILENAMEW second = dialog.Settings(nullptr, buffer);
+    EXPECT_STREQ(second.lpstrFile, L"C:\\texts\\Zo\u00eb \u2264 \u03b1\u03b2.txt");
 }
 
 class PopupMenuTest : public ApplicationFixture {};

@@ -128,7 +128,7 @@ TEST_F(ApplicationTest, ClosingTheMainWindowCallsOnCloseAndTerminates) {
     EXPECT_EQ(form->Closed, 1);
     EXPECT_TRUE(FApplication->Terminated());
     MSG quit;
-    EXPECT_TRUE(PumpUntil([&] { return PeekMessageA(&quit, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE) != FALSE; }));
+    EXPECT_TRUE(PumpUntil([&] { return PeekMessageW(&quit, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE) != FALSE; }));
 }
 
 TEST_F(ApplicationTest, ErrorInOnCloseAbandonsTheClose) {

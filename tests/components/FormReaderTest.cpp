@@ -98,7 +98,7 @@ TEST_F(FormReaderTest, StringsSetsListsAndCodes) {
                         "    TabOrder = 1\n    Lines.Strings = (\n      'first'\n      'second')\n");
     auto* form = new TformTest(FApplication.get(), description);
     EXPECT_EQ(form->Label1->Caption(), "It's\tok joined");
-    EXPECT_EQ(form->memoContent->Text(), "first\r\nsecond");
+    EXPECT_EQ(form->memoContent->Text(), L"first\r\nsecond");
 }
 
 class TRegistered : public TComponent {

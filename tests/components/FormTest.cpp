@@ -34,16 +34,16 @@ TEST_F(FormTest, EditorSettings) {
     EXPECT_FALSE(style & (WS_HSCROLL | WS_VSCROLL));
     EXPECT_FALSE(style & ES_NOHIDESEL);
     EXPECT_TRUE(GetWindowLongPtrA(memo, GWL_EXSTYLE) & WS_EX_CLIENTEDGE);
-    EXPECT_EQ(form->memoContent->Text(), "");
+    EXPECT_EQ(form->memoContent->Text(), L"");
 
     // Typed or pasted text is held to the edit control's limit; 0 lifts it.
-    std::string big;
-    while (big.size() < 100000) big += "forty-eight characters of text in one line..\r\n";
-    SendMessageA(memo, EM_REPLACESEL, FALSE, reinterpret_cast<LPARAM>(big.c_str()));
+    std::wstring big;
+    while (big.size() < 100000) big += L"forty-eight characters of text in one line..\r\n";
+    SendMessageW(memo, EM_REPLACESEL, FALSE, reinterpret_cast<LPARAM>(big.c_str()));
     EXPECT_EQ(form->memoContent->Text().size(), big.size());
 
-    form->memoContent->SetText("one\r\ntwo");
-    EXPECT_EQ(form->memoContent->Text(), "one\r\ntwo");
+    form->memoContent->SetText(L"one\r\ntwo");
+    EXPECT_EQ(form->memoContent->Text(), L"one\r\ntwo");
     form->memoContent->Clear();
     EXPECT_EQ(GetWindowTextLengthA(memo), 0);
 }

@@ -32,13 +32,13 @@ TEST_F(KeyboardTest, EnterBreaksTheLineAndTabMovesTheFocus) {
     TypeAndSettle({'A'});
     TypeAndSettle({VK_RETURN});
     TypeAndSettle({'B'});
-    EXPECT_EQ(FForm->memoContent->Text(), "a\r\nb");
+    EXPECT_EQ(FForm->memoContent->Text(), L"a\r\nb");
 
     TypeAndSettle({VK_CONTROL, 'I'});  // the tab character, which the editor never takes
-    EXPECT_EQ(FForm->memoContent->Text(), "a\r\nb");
+    EXPECT_EQ(FForm->memoContent->Text(), L"a\r\nb");
     TypeAndSettle({VK_TAB});
     EXPECT_EQ(GetFocus(), FForm->cbClipboard->Handle());
-    EXPECT_EQ(FForm->memoContent->Text(), "a\r\nb");
+    EXPECT_EQ(FForm->memoContent->Text(), L"a\r\nb");
     TypeAndSettle({VK_TAB});  // the about box holds nothing that takes the focus
     EXPECT_EQ(GetFocus(), FForm->memoContent->Handle());
     TypeAndSettle({VK_SHIFT, VK_TAB});
@@ -51,17 +51,17 @@ TEST_F(KeyboardTest, ShortcutsAndMnemonics) {
         bool InEditor;
         std::vector<WORD> Keys;
         int Opened, Exited;
-        const char* EditorText;
+        const wchar_t* EditorText;
     } cases[] = {
-        {"Ctrl+O in the editor", true, {VK_CONTROL, 'O'}, 1, 0, ""},
-        {"Alt+O in the editor", true, {VK_MENU, 'O'}, 1, 0, ""},
-        {"O in the editor is text", true, {'O'}, 0, 0, "o"},
-        {"X in the editor is text", true, {'X'}, 0, 0, "x"},
-        {"Alt+X in the editor", true, {VK_MENU, 'X'}, 0, 1, ""},
-        {"Ctrl+O on the check box", false, {VK_CONTROL, 'O'}, 1, 0, ""},
-        {"O on the check box", false, {'O'}, 1, 0, ""},
-        {"X on the check box", false, {'X'}, 0, 1, ""},
-        {"Q on the check box", false, {'Q'}, 0, 0, ""},
+        {"Ctrl+O in the editor", true, {VK_CONTROL, 'O'}, 1, 0, L""},
+        {"Alt+O in the editor", true, {VK_MENU, 'O'}, 1, 0, L""},
+        {"O in the editor is text", true, {'O'}, 0, 0, L"o"},
+        {"X in the editor is text", true, {'X'}, 0, 0, L"x"},
+        {"Alt+X in the editor", true, {VK_MENU, 'X'}, 0, 1, L""},
+        {"Ctrl+O on the check box", false, {VK_CONTROL, 'O'}, 1, 0, L""},
+        {"O on the check box", false, {'O'}, 1, 0, L""},
+        {"X on the check box", false, {'X'}, 0, 1, L""},
+        {"Q on the check box", false, {'Q'}, 0, 0, L""},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.What);
@@ -101,7 +101,7 @@ TEST_F(KeyboardTest, AShortcutActsOnceAndItsKeyNeverReachesTheEditor) {
         TypeAndSettle({'A'});  // something the editor could undo
         TypeAndSettle(c.Keys);
         EXPECT_EQ(runs, 1);
-        EXPECT_EQ(FForm->memoContent->Text(), "a");
+        EXPECT_EQ(FForm->memoContent->Text(), L"a");
     }
 }
 

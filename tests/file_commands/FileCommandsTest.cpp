@@ -10,10 +10,10 @@
 #include <string>
 #include <vector>
 
-#include "LineBreakCases.h"
 #include "MainFormFixture.h"
 #include "OpenDialogDriver.h"
 #include "TempFile.h"
+#include "TextFileCases.h"
 
 namespace {
 
@@ -29,7 +29,8 @@ std::string TempFolder() {
 // A file of the temporary folder under a name the dialog shows.
 class TempFile : public testing_support::TTempFile {
 public:
-    TempFile(const std::string& leaf, const std::string& bytes) : TTempFile(bytes, leaf) {}
+    TempFile(const std::string& leaf, const std::string& bytes, const std::string& folder = "")
+        : TTempFile(bytes, leaf, folder) {}
 };
 
 class FileCommandsTest : public MainFormFixture {
@@ -43,26 +44,32 @@ protected:
         EXPECT_TRUE(driver.OwnerDisabled()) << "the dialog is modal";
         return driver.Proposed();
     }
-    std::string EditorText() { return Form().memoContent->Text(); }
+    std::wstring EditorText() { return Form().memoContent->Text(); }
 };
 
 TEST_F(FileCommandsTest, LoadsEveryKindOfFileExactly) {
-    // 12 MB in lines of 100 bytes.
+    // 12 MB in lines of 100 bytes, in ASCII and in UTF-8 without a mark.
     const std::string line = "The quick brown fox jumps over the lazy dog; " + std::string(54, 'x');
-    std::string large, largeText;
+    const std::wstring polish = L"Zażółć gęślą jaźń, pchnąć w tę łódź jeża lub ośm skrzyń fig. Łódź, Kraków, Gdańsk";
+    const std::string polishLine = Utf8(polish);
+    std::string large, largeUtf8;
+    std::wstring largeText, largeUtf8Text;
     for (int i = 0; i < 120'000; ++i) {
         large += line + "\n";
-        largeText += line + "\r\n";
+        largeText += std::wstring(line.begin(), line.end()) + L"\r\n";
+        largeUtf8 += polishLine + "\n";
+        largeUtf8Text += polish + L"\r\n";
     }
-    std::vector<testing_support::TLineBreakCase> cases = testing_support::LineBreakCases();
+    std::vector<testing_support::TTextFileCase> cases = testing_support::TextFileCases();
     cases.push_back({"large", large, largeText});
+    cases.push_back({"large UTF-8", largeUtf8, largeUtf8Text});
     TformMain& form = OpenMainForm();
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Name);
-        form.memoContent->SetText("earlier text");
+        form.memoContent->SetText(L"earlier text");
         TempFile file("lirrato-load.txt", c.Bytes);
         OpenThroughDialog(file.Name());
-        const std::string text = EditorText();
+        const std::wstring text = EditorText();
         EXPECT_EQ(text.size(), c.Text.size());
         EXPECT_TRUE(text == c.Text) << "the editor's text differs";
     }
@@ -73,14 +80,34 @@ TEST_F(FileCommandsTest, TheDialogProposesTheFileAcceptedLastAndCancelKeepsTheTe
     TformMain& form = OpenMainForm();
     TempFile file("lirrato-first.txt", "first\n");
     EXPECT_EQ(OpenThroughDialog(file.Name()), "") << "nothing is proposed the first time";
-    ASSERT_EQ(EditorText(), "first\r\n");
-    form.memoContent->SetText("kept");
+    ASSERT_EQ(EditorText(), L"first\r\n");
+    form.memoContent->SetText(L"kept");
     // The dialog opens in the file's folder and shows its name there.
     EXPECT_EQ(OpenThroughDialog(std::nullopt), "lirrato-first.txt");
-    EXPECT_EQ(EditorText(), "kept");
+    EXPECT_EQ(EditorText(), L"kept");
     EXPECT_EQ(OpenThroughDialog(""), "lirrato-first.txt") << "a cancel forgets nothing";
-    EXPECT_EQ(EditorText(), "first\r\n") << "what was proposed is the file accepted before";
+    EXPECT_EQ(EditorText(), L"first\r\n") << "what was proposed is the file accepted before";
     EXPECT_EQ(ErrorBoxes().Count(), 0u);
+}
+
+// A folder and a name beyond the code page, as a user whose own name is outside it has them:
+// the dialog, the file and the error box all keep them exactly.
+TEST_F(FileCommandsTest, OpensAFileWhoseFolderAndNameAreBeyondTheCodePage) {
+    TformMain& form = OpenMainForm();
+    const std::string folder = "\xc5\x81\xc3\xb3d\xc5\xba \xd0\x94\xd0\xbe\xd0\xba\xd1\x83\xd0\xbc\xd0\xb5\xd0\xbd\xd1\x82\xd1\x8b";  // Łódź Документы
+    const std::string leaf = "Zo\xc3\xab \xe2\x89\xa4 \xce\xb1\xce\xb2.txt";  // Zoë ≤ αβ.txt
+    TempFile file(leaf, "\xe2\x89\xa4 5 \xe2\x82\xac\n", folder);
+    ASSERT_EQ(GetFileAttributesW(Wide(file.Name()).c_str()) != INVALID_FILE_ATTRIBUTES, true) << file.Name();
+    OpenThroughDialog(file.Name());
+    EXPECT_EQ(EditorText(), L"\u2264 5 \u20ac\r\n");
+    EXPECT_EQ(OpenThroughDialog(std::nullopt), leaf) << "the dialog proposes the name as it is";
+
+    const std::string missing = file.Name().substr(0, file.Name().size() - 4) + " \xf0\x9f\x98\x80.txt";
+    form.memoContent->SetText(L"kept");
+    OpenThroughDialog(missing);
+    ASSERT_TRUE(PumpUntil([&] { return ErrorBoxes().Count() == 1; }));
+    EXPECT_EQ(ErrorBoxes().Texts().back(), "Cannot open file \"" + missing + "\". File not found.");
+    EXPECT_EQ(EditorText(), L"kept");
 }
 
 // Run as a child process by the test below: holds the file named in the environment open for
@@ -140,11 +167,11 @@ private:
 TEST_F(FileCommandsTest, AFileThatCannotBeOpenedIsNamedWithTheSystemsReason) {
     TformMain& form = OpenMainForm();
     const std::string missing = TempFolder() + "lirrato-no-such-file.txt";
-    form.memoContent->SetText("kept");
+    form.memoContent->SetText(L"kept");
     OpenThroughDialog(missing);
     ASSERT_TRUE(PumpUntil([&] { return ErrorBoxes().Count() == 1; }));
     EXPECT_EQ(ErrorBoxes().Texts().back(), "Cannot open file \"" + missing + "\". File not found.");
-    EXPECT_EQ(EditorText(), "kept");
+    EXPECT_EQ(EditorText(), L"kept");
 
     TempFile written("lirrato-written.txt", "being written\n");
     {
@@ -153,10 +180,10 @@ TEST_F(FileCommandsTest, AFileThatCannotBeOpenedIsNamedWithTheSystemsReason) {
         OpenThroughDialog(written.Name());
         ASSERT_TRUE(PumpUntil([&] { return ErrorBoxes().Count() == 2; }));
         EXPECT_EQ(ErrorBoxes().Texts().back(), "Cannot open file \"" + written.Name() + "\". Sharing violation.");
-        EXPECT_EQ(EditorText(), "kept");
+        EXPECT_EQ(EditorText(), L"kept");
     }
     OpenThroughDialog(written.Name());
-    EXPECT_EQ(EditorText(), "being written\r\n") << "readable again once the writer closed it";
+    EXPECT_EQ(EditorText(), L"being written\r\n") << "readable again once the writer closed it";
 }
 
 TEST_F(FileCommandsTest, AFileTooLargeToHoldIsRefusedLikeTextTheEditorCannotTake) {
@@ -171,17 +198,17 @@ TEST_F(FileCommandsTest, AFileTooLargeToHoldIsRefusedLikeTextTheEditorCannotTake
         EXPECT_TRUE(SetFilePointerEx(file, size, nullptr, FILE_BEGIN) && SetEndOfFile(file));
         CloseHandle(file);
     }
-    form.memoContent->SetText("kept");
+    form.memoContent->SetText(L"kept");
     OpenThroughDialog(name);
     ASSERT_TRUE(PumpUntil([&] { return ErrorBoxes().Count() == 1; }));
     EXPECT_EQ(ErrorBoxes().Texts().back(), "Text exceeds memo capacity.");
-    EXPECT_EQ(EditorText(), "kept");
+    EXPECT_EQ(EditorText(), L"kept");
     DeleteFileA(name.c_str());
 }
 
 TEST_F(FileCommandsTest, ClearEmptiesTheEditorAndNeitherCommandTouchesSpeech) {
     TformMain& form = OpenMainForm();
-    form.memoContent->SetText("being read aloud");
+    form.memoContent->SetText(L"being read aloud");
     Double().ClearCalls();
     Click(form.btSpeak);
     Double().FireSpeakingStarted();
@@ -191,9 +218,9 @@ TEST_F(FileCommandsTest, ClearEmptiesTheEditorAndNeitherCommandTouchesSpeech) {
 
     TempFile file("lirrato-while-speaking.txt", "new text\n");
     OpenThroughDialog(file.Name());
-    EXPECT_EQ(EditorText(), "new text\r\n");
+    EXPECT_EQ(EditorText(), L"new text\r\n");
     Click(form.btClear);
-    EXPECT_EQ(EditorText(), "");
+    EXPECT_EQ(EditorText(), L"");
     EXPECT_TRUE(Double().Calls().empty()) << Double().Calls().front().Method;
     EXPECT_EQ(ErrorBoxes().Count(), 0u);
 }

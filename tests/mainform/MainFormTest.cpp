@@ -56,7 +56,7 @@ TEST_F(MainFormTest, OpensAsStoredWithTheCommandsOfAnIdleEngine) {
         EXPECT_EQ(IsWindowEnabled(control) != FALSE, expected.Enabled);
     }
     EXPECT_EQ(SendMessageA(form.cbClipboard->Handle(), BM_GETCHECK, 0, 0), BST_UNCHECKED);
-    EXPECT_EQ(form.memoContent->Text(), "");
+    EXPECT_EQ(form.memoContent->Text(), L"");
 }
 
 // Open by keyboard: Ctrl+O wherever the focus is, Alt+O as its mnemonic, the letter alone
@@ -68,11 +68,11 @@ TEST_F(MainFormTest, CtrlOAndAltOOpenAFileFromAnyControlAndOInTheEditorIsText) {
         const char* What;
         TWinControl* Focus;
         std::vector<WORD> Keys;
-        const char* EditorText;  // null: the file was opened
+        const wchar_t* EditorText;  // null: the file was opened
     } cases[] = {
         {"Ctrl+O in the editor", form.memoContent, {VK_CONTROL, 'O'}, nullptr},
         {"Alt+O in the editor", form.memoContent, {VK_MENU, 'O'}, nullptr},
-        {"O in the editor", form.memoContent, {'O'}, "o"},
+        {"O in the editor", form.memoContent, {'O'}, L"o"},
         {"Ctrl+O on the check box", form.cbClipboard, {VK_CONTROL, 'O'}, nullptr},
         {"O on the check box", form.cbClipboard, {'O'}, nullptr},
     };
@@ -86,7 +86,7 @@ TEST_F(MainFormTest, CtrlOAndAltOOpenAFileFromAnyControlAndOInTheEditorIsText) {
             ASSERT_TRUE(TypeAndSettle(c.Keys));
             EXPECT_EQ(driver.Answered(), c.EditorText == nullptr);
         }
-        EXPECT_EQ(form.memoContent->Text(), c.EditorText ? c.EditorText : "opened\r\n");
+        EXPECT_EQ(form.memoContent->Text(), c.EditorText ? c.EditorText : L"opened\r\n");
     }
     EXPECT_FALSE(form.actClipboard->Checked());
     EXPECT_EQ(ErrorBoxes().Count(), 0u);

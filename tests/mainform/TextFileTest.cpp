@@ -1,5 +1,5 @@
-// Loading a text file for the editor: every byte, line breaks as CR LF, up to the first zero
-// byte, and the system's reason when the file cannot be opened.
+// Loading a text file for the editor: every byte, read as its writer meant it, line breaks as
+// CR LF, up to the first zero, and the system's reason when the file cannot be opened.
 #include <windows.h>
 
 #include <gtest/gtest.h>
@@ -7,16 +7,18 @@
 #include <string>
 
 #include "Classes.h"
-#include "LineBreakCases.h"
 #include "TempFile.h"
 #include "TextFile.h"
+#include "TextFileCases.h"
+#include "Utf8.h"
 
 namespace {
 
 using testing_support::TTempFile;
 
-TEST(TextFileTest, LineBreaksBecomeCrLfUpToTheFirstZeroByte) {
-    for (const auto& c : testing_support::LineBreakCases()) {
+TEST(TextFileTest, EachFileIsReadAsItsWriterMeantIt) {
+    ASSERT_EQ(GetACP(), 1252u) << "some cases' texts are written out for code page 1252";
+    for (const auto& c : testing_support::TextFileCases()) {
         SCOPED_TRACE(c.Name);
         EXPECT_EQ(EditorText(c.Bytes), c.Text);
     }
@@ -26,14 +28,26 @@ TEST(TextFileTest, ReadsEveryByteWithoutConversion) {
     std::string bytes;
     for (int i = 0; i < 3 * 256; ++i) bytes += static_cast<char>(i % 256);
     TTempFile file(bytes);
-    TTextFile text(file.Name());
+    TTextFile text(Wide(file.Name()));
     EXPECT_EQ(text.ReadAll(), bytes);
+}
+
+// Past the classic 260 characters, in folders beyond the code page.
+TEST(TextFileTest, AFileOfAPathLongerThan260CharactersIsRead) {
+    std::string folder;
+    while (folder.size() < 500) folder += (folder.empty() ? "" : "\\") + std::string("\xd0\x94\xd0\xbb\xd0\xb8\xd0\xbd\xd0\xbd\xd1\x8b\xd0\xb9 ") + std::to_string(folder.size());
+    TTempFile file("long \xe2\x86\x92 path\n", "Zo\xc3\xab.txt", folder);
+    const std::wstring name = Wide(file.Name());
+    ASSERT_GT(name.size(), 260u);
+    ASSERT_EQ(OpenablePath(name).rfind(L"\\\\?\\", 0), 0u);
+    TTextFile text(name);
+    EXPECT_EQ(EditorText(text.ReadAll()), L"long \u2192 path\r\n");
 }
 
 // The message names the file and ends with the system's reason, without its final period.
 void ExpectCannotOpen(const std::string& fileName) {
     try {
-        TTextFile text(fileName);
+        TTextFile text(Wide(fileName));
         ADD_FAILURE() << "opened " << fileName;
     } catch (const Exception& e) {
         const std::string prefix = "Cannot open file \"" + fileName + "\". ";
@@ -49,6 +63,7 @@ TEST(TextFileTest, AMissingFileCannotBeOpened) {
     char folder[MAX_PATH];
     GetTempPathA(MAX_PATH, folder);
     ExpectCannotOpen(std::string(folder) + "lirrato-no-such-file.txt");
+    ExpectCannotOpen(std::string(folder) + "Zo\xc3\xab \xe2\x89\xa4 \xce\xb1\xce\xb2 \xf0\x9f\x98\x80.txt");
 }
 
 TEST(TextFileTest, AFileOpenForWritingCannotBeOpened) {
@@ -58,7 +73,7 @@ TEST(TextFileTest, AFileOpenForWritingCannotBeOpened) {
     ASSERT_NE(writer, INVALID_HANDLE_VALUE);
     ExpectCannotOpen(file.Name());
     CloseHandle(writer);
-    TTextFile text(file.Name());
+    TTextFile text(Wide(file.Name()));
     EXPECT_EQ(text.ReadAll(), "text");
 }
 

@@ -17,8 +17,8 @@ using testing_support::PumpUntil;
 constexpr int KHeard = 1000;  // flite's speech peaks far above this
 constexpr int KSilent = 64;   // the null sink's monitor records zeros when nothing plays
 
-const char KLongText[] =
-    "This text is long enough to keep the engine speaking for the whole of the test. "
+const wchar_t KLongText[] =
+    L"This text is long enough to keep the engine speaking for the whole of the test. "
     "It tells of a river that runs through a quiet valley, past old mills and wide fields, "
     "and of the people who have lived beside it for many years. In spring the water rises "
     "and covers the lower meadows; in summer it is slow and warm, and children swim in it. "

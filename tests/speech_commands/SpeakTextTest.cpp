@@ -1,11 +1,12 @@
-// What Speak hands the engine: the editor's whole text, unless it is empty, converted by the
-// ANSI code page of the thread's locale.
+// What Speak hands the engine: the editor's whole text, exactly, unless it is empty.
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
+#include "KeyInput.h"
 #include "SpeechCommandsFixture.h"
+#include "UnicodeTexts.h"
 
 namespace speech_commands_test {
 namespace {
@@ -16,21 +17,21 @@ class SpeakTextTest : public SpeechCommandsFixture {};
 
 TEST_F(SpeakTextTest, PassesTheWholeTextEachTimeButNeverAnEmptyOne) {
     struct Case {
-        const char* Editor;
+        const wchar_t* Editor;
         int Clicks;
         Texts Expected;
     };
     const Case cases[] = {
-        {"", 1, {}},
-        {"   ", 1, {L"   "}},
-        {"\r\n\r\n", 1, {L"\r\n\r\n"}},
-        {"First line\r\nsecond line", 1, {L"First line\r\nsecond line"}},
+        {L"", 1, {}},
+        {L"   ", 1, {L"   "}},
+        {L"\r\n\r\n", 1, {L"\r\n\r\n"}},
+        {L"First line\r\nsecond line", 1, {L"First line\r\nsecond line"}},
         // Pressed again before the engine reports speaking started.
-        {"Twice", 2, {L"Twice", L"Twice"}},
+        {L"Twice", 2, {L"Twice", L"Twice"}},
     };
     TformMain& form = OpenMainForm();
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::PrintToString(std::string(c.Editor)));
+        SCOPED_TRACE(testing::PrintToString(std::wstring(c.Editor)));
         form.memoContent->SetText(c.Editor);
         Double().ClearCalls();
         for (int i = 0; i < c.Clicks; ++i) Click(form.btSpeak);
@@ -40,31 +41,29 @@ TEST_F(SpeakTextTest, PassesTheWholeTextEachTimeButNeverAnEmptyOne) {
     }
 }
 
-// The thread's locale decides, not the process's code page: the same bytes read differently.
-TEST_F(SpeakTextTest, ConvertsByTheCodePageOfTheThreadsLocale) {
-    struct Case {
-        LCID Locale;
-        const char* Editor;
-        std::wstring Expected;
-    };
-    const Case cases[] = {
-        {MAKELCID(0x0409, SORT_DEFAULT), "caf\xe9 \x80 \x9c", L"caf\u00e9 \u20ac \u0153"},  // 1252
-        {MAKELCID(0x0419, SORT_DEFAULT), "\xcf\xf0\xe8\xe2\xe5\xf2", L"\u041f\u0440\u0438\u0432\u0435\u0442"},  // 1251
-        {MAKELCID(0x0408, SORT_DEFAULT), "\xe1\xe2\xe3", L"\u03b1\u03b2\u03b3"},  // 1253
-    };
-    TformMain& form = OpenMainForm();
-    struct LocaleKeeper {
-        LCID Kept = GetThreadLocale();
-        ~LocaleKeeper() { SetThreadLocale(Kept); }
-    } keeper;
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.Locale);
-        ASSERT_TRUE(SetThreadLocale(c.Locale));
-        form.memoContent->SetText(c.Editor);
-        ASSERT_EQ(form.memoContent->Text(), c.Editor) << "the editor keeps the bytes";
+// Whatever the script, set or typed, the engine is handed exactly the editor's text, lines
+// joined by CR LF, with no code page in between.
+TEST_F(SpeakTextTest, HandsTheEngineEveryScriptExactlyAsSetOrTyped) {
+    TformMain& form = OpenInFront();
+    for (const auto& t : testing_support::UnicodeTexts()) {
+        SCOPED_TRACE(t.Name);
+        const std::wstring lines = t.Text + L"\r\n" + t.Text;
+        form.memoContent->SetText(lines);
+        ASSERT_EQ(form.memoContent->Text(), lines);
         Double().ClearCalls();
         Click(form.btSpeak);
-        EXPECT_EQ(Double().SpokenTexts(), Texts{c.Expected});
+        EXPECT_EQ(Double().SpokenTexts(), Texts{lines});
+
+        form.memoContent->Clear();
+        form.memoContent->SetFocus();
+        ASSERT_TRUE(testing_support::PumpUntil([&] { return GetFocus() == form.memoContent->Handle(); }));
+        ASSERT_TRUE(testing_support::TypeCharactersAndSettle(t.Text));
+        ASSERT_TRUE(testing_support::TypeAndSettle({VK_RETURN}));
+        ASSERT_TRUE(testing_support::TypeCharactersAndSettle(t.Text));
+        EXPECT_EQ(form.memoContent->Text(), lines) << "typed";
+        Double().ClearCalls();
+        Click(form.btSpeak);
+        EXPECT_EQ(Double().SpokenTexts(), Texts{lines}) << "typed";
     }
 }
 

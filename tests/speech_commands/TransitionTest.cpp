@@ -36,7 +36,7 @@ struct TCase {
     LONG Flag = 1;  // what SpeakingFlag reads during the event
     std::vector<TFireOn> Fires = {};
     const char* Failing = nullptr;  // the engine call that fails during the event
-    const char* Text = "Hello";     // the editor's text
+    const wchar_t* Text = L"Hello";  // the editor's text
 };
 
 // Failure messages name the case, not its bytes.
@@ -133,7 +133,7 @@ std::string NameOf(const testing::TestParamInfo<TCase>& info) { return info.para
 INSTANTIATE_TEST_SUITE_P(
     Speak, TransitionTest,
     testing::Values(TCase{"InIdle", TStart::Idle, TEvent::ClickSpeak, {"SpeakText"}, KIdle},
-                    TCase{"WithAnEmptyEditor", TStart::Idle, TEvent::ClickSpeak, {}, KIdle, 1, {}, nullptr, ""},
+                    TCase{"WithAnEmptyEditor", TStart::Idle, TEvent::ClickSpeak, {}, KIdle, 1, {}, nullptr, L""},
                     TCase{"IsDisabledInSpeaking", TStart::Speaking, TEvent::ClickSpeak, {}, KSpeaking},
                     TCase{"IsDisabledInPaused", TStart::Paused, TEvent::ClickSpeak, {}, KPaused},
                     TCase{"FollowsANestedStarted",

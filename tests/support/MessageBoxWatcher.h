@@ -1,15 +1,18 @@
 // Watches for a message box with a given title from a thread of its own, records its text
-// and presses its first button. Lets a test on the UI thread run code that shows a real,
+// (UTF-8) and presses its first button. Lets a test on the UI thread run code that shows a real,
 // modal message box and see what it said.
 #pragma once
 #include <windows.h>
 
 #include <atomic>
 #include <functional>
+#include <iterator>
 #include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
+
+#include "Utf8.h"
 
 namespace testing_support {
 
@@ -40,16 +43,16 @@ public:
 private:
     void Run() {
         while (!FStop) {
-            HWND box = FindWindowA("#32770", FTitle.c_str());
+            HWND box = FindWindowW(L"#32770", Wide(FTitle).c_str());
             if (box && IsWindowVisible(box)) {
-                char text[4096] = {};
-                GetDlgItemTextA(box, 0xFFFF, text, sizeof text);  // the box's static text
+                wchar_t text[4096] = {};
+                GetDlgItemTextW(box, 0xFFFF, text, static_cast<int>(std::size(text)));  // the box's static text
                 {
                     std::lock_guard<std::mutex> lock(FMutex);
-                    FTexts.emplace_back(text);
+                    FTexts.push_back(Utf8(text));
                 }
                 if (FOnSeen) FOnSeen();
-                PostMessageA(box, WM_COMMAND, IDOK, 0);
+                PostMessageW(box, WM_COMMAND, IDOK, 0);
                 for (int i = 0; i < 500 && IsWindow(box) && IsWindowVisible(box); ++i) Sleep(10);
             }
             Sleep(10);

@@ -1,5 +1,6 @@
 // Answers the next Open dialog of this process from a thread of its own, as a user would:
 // records the name it proposes, types a name into it and presses OK, or presses Cancel.
+// Names are UTF-8.
 #pragma once
 #include <windows.h>
 
@@ -9,6 +10,8 @@
 #include <optional>
 #include <string>
 #include <thread>
+
+#include "Utf8.h"
 
 class OpenDialogDriver {
 public:
@@ -60,19 +63,19 @@ private:
         while (!FStop && !FAnswered) {
             if (HWND dialog = FindDialog()) {
                 HWND box = NameBox(dialog);
-                char proposed[MAX_PATH * 2] = {};
-                GetWindowTextA(box, proposed, sizeof proposed);
-                FProposed = proposed;
+                std::wstring proposed(static_cast<size_t>(GetWindowTextLengthW(box)) + 1, L'\0');
+                proposed.resize(static_cast<size_t>(GetWindowTextW(box, proposed.data(), static_cast<int>(proposed.size()))));
+                FProposed = Utf8(proposed);
                 FOwner = GetWindow(dialog, GW_OWNER);
                 FOwnerDisabled = FOwner && !IsWindowEnabled(FOwner);
                 int button = IDCANCEL;
                 if (FName) {
-                    if (!FName->empty()) SendMessageA(box, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(FName->c_str()));
+                    if (!FName->empty()) SendMessageW(box, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(Wide(*FName).c_str()));
                     button = IDOK;
                 }
                 // Everything the test reads is in place before the dialog can close.
                 FAnswered = true;
-                PostMessageA(dialog, WM_COMMAND, MAKEWPARAM(button, BN_CLICKED),
+                PostMessageW(dialog, WM_COMMAND, MAKEWPARAM(button, BN_CLICKED),
                              reinterpret_cast<LPARAM>(GetDlgItem(dialog, button)));
                 return;
             }
