@@ -6,7 +6,9 @@
 // Input: the first byte picks the utterance limits (the engine's, or small ones that force hard
 // cuts), whether the first utterance is synthesised to audio, and whether the voice is the one
 // the language guess picks (as in the engine) or a Pico or eSpeak NG voice whatever the text; the
-// rest is UTF-16LE text, so unpaired surrogates come for free.
+// rest is UTF-16LE text, so unpaired surrogates come for free; or, when an odd number of bytes
+// follows the first, the bytes of a text file, made into the editor's text as the program reads
+// a file (byte-order marks, UTF-8 or the code page, line breaks, the first zero).
 // Synthesis under the sanitizers takes seconds per utterance, so what one input costs is bounded:
 // every utterance goes through our text preparation, the first few through flite's text front
 // end (tokenizer, text analysis, lexicon and letter-to-sound, phrasing), and only the first one,
@@ -22,6 +24,7 @@
 #include "PicoText.h"
 #include "PicoVoice.h"
 #include "SilenceTrim.h"
+#include "TextDecoding.h"
 #include "TextPrep.h"
 
 #include <flite.h>
@@ -66,6 +69,21 @@ void CheckMap(const textprep::TConverted& c, std::size_t length, const char* wha
     if (c.Source.size() != c.Text.size()) Fail(what, "map and text of different lengths");
     for (std::size_t i = 0; i < c.Source.size(); ++i)
         if (c.Source[i] >= length || (i > 0 && c.Source[i] < c.Source[i - 1])) Fail(what, c.Text);
+}
+
+// The ANSI code page of the fuzzing build: every byte its own character, as in Latin-1.
+std::u16string FromLatin1(std::string_view bytes) { return {bytes.begin(), bytes.end()}; }
+
+// What the editor holds: no zero, and every line break a CR LF.
+std::u16string FileText(const std::uint8_t* data, std::size_t size) {
+    const std::u16string text = EditorTextOf({reinterpret_cast<const char*>(data), size}, FromLatin1);
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == u'\0') Fail("the editor's text holds a zero", "");
+        const bool pairedCr = text[i] == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n';
+        const bool pairedLf = text[i] == u'\n' && i > 0 && text[i - 1] == u'\r';
+        if ((text[i] == u'\r' && !pairedCr) || (text[i] == u'\n' && !pairedLf)) Fail("a line break not CR LF", "");
+    }
+    return text;
 }
 
 extern "C" cst_voice* register_cmu_us_slt(const char* voxdir);
@@ -190,6 +208,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::u16string text(size / 2, u'\0');
     for (std::size_t i = 0; i < text.size(); ++i)
         text[i] = static_cast<char16_t>(data[2 * i] | (data[2 * i + 1] << 8));
+    if (size % 2) text = FileText(data, size);
 
     CheckSpelling(text);
     const TLanguage guessed = GuessLanguage(text);

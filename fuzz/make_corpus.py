@@ -5,6 +5,8 @@ Each seed is one byte of options followed by the text as UTF-16LE; lone surrogat
 as raw code units. Options: 0 = the engine's limits and the first utterance synthesised to
 audio, 2 = the engine's limits and flite's front end only, 0x0b = small limits (hard cuts);
 0x80 and 0x90 force a Pico or an eSpeak NG voice (see below).
+The file_ seeds are a text file's bytes instead (an odd number of them), read as the editor
+reads a file.
 """
 import os
 import struct
@@ -83,6 +85,16 @@ pico_forced = {"mixed_scripts": 0xa0, "symbols": 0x80, "numbers": 0xa0, "surroga
 to_audio = {"prose", "numbers", "accents", "surrogates"}
 small_limits = {"prose", "accents", "one_token", "symbols"}
 
+# Text files, as the editor reads them: an odd number of bytes after the option byte.
+def file_seed(data):
+    return data if len(data) % 2 else data + b"\n"
+
+files = {
+    "file_utf8": file_seed("Za\u017c\u00f3\u0142\u0107 g\u0119\u015bl\u0105 ja\u017a\u0144.\n\u2264 5 \u20ac \U0001F600\r\n".encode("utf-8")),
+    "file_invalid_utf8": file_seed(b"caf\xc3\xa9 \xc0\xaf \xed\xa0\x80 \xff\rend \xe2\x82"),
+    "file_utf16_mark": file_seed(b"\xff\xfe" + utf16("Gr\u00fc\u00dfe\nzwei\r") + b"\x00\xd8"),
+}
+
 here = os.path.join(os.path.dirname(os.path.abspath(__file__)), "corpus")
 os.makedirs(here, exist_ok=True)
 for name, text in seeds.items():
@@ -97,3 +109,6 @@ for name, text in seeds.items():
     if name in small_limits:
         with open(os.path.join(here, name + "_small"), "wb") as f:
             f.write(b"\x0b" + text)
+for name, data in files.items():
+    with open(os.path.join(here, name), "wb") as f:
+        f.write(b"\x02" + data)
