@@ -72,7 +72,11 @@ void CheckMap(const textprep::TConverted& c, std::size_t length, const char* wha
 }
 
 // The ANSI code page of the fuzzing build: every byte its own character, as in Latin-1.
-std::u16string FromLatin1(std::string_view bytes) { return {bytes.begin(), bytes.end()}; }
+std::u16string FromLatin1(std::string_view bytes) {
+    std::u16string text(bytes.size(), u'\0');
+    for (std::size_t i = 0; i < bytes.size(); ++i) text[i] = static_cast<unsigned char>(bytes[i]);
+    return text;
+}
 
 // What the editor holds: no zero, and every line break a CR LF.
 std::u16string FileText(const std::uint8_t* data, std::size_t size) {
