@@ -1,6 +1,7 @@
 // Loading a text file into the editor: a 20 MB UTF-8 file without a mark against a 20 MB 8-bit
-// file, through the Open command's own handler (open, read, decode, the editor takes the text),
-// and the reading and decoding alone. Prints the median of each over the runs, and the ratio.
+// file of the same text, through the Open command's own handler (open, read, decode, the editor
+// takes the text), and the reading and decoding alone; and a UTF-8 file in Polish. Prints the
+// median of each over the runs, and the ratio.
 // Usage: file_bench.exe FOLDER [runs] [megabytes]
 #include <windows.h>
 #include <objbase.h>
@@ -76,7 +77,7 @@ int main(int argc, char** argv) {
         return 2;
     }
     const std::wstring folder = Wide(argv[1]);
-    const int runs = argc > 2 ? std::max(1, std::atoi(argv[2])) : 5;
+    const int runs = argc > 2 ? std::max(1, std::atoi(argv[2])) : 3;
     const size_t bytes = (argc > 3 ? static_cast<size_t>(std::atoi(argv[3])) : 20) << 20;
     try {
         if (FAILED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED))) throw std::runtime_error("COM");
@@ -87,17 +88,27 @@ int main(int argc, char** argv) {
         application->CreateForm(form);
         application->ShowMainForm();
 
-        // The same kind of prose: Polish in UTF-8 (about one byte in eight beyond ASCII, two
-        // bytes each), German in code page 1252 (its bytes no UTF-8).
-        const std::wstring utf8Path = folder + L"\\bench-utf8.txt", ansiPath = folder + L"\\bench-8bit.txt";
-        WriteFile(utf8Path, Utf8(L"Zażółć gęślą jaźń, pchnąć w tę łódź jeża lub ośm skrzyń fig. Kraków i Gdańsk.\r\n"), bytes);
+        // The same German text in UTF-8 and in code page 1252 (whose bytes are no UTF-8): the
+        // editor then holds the same characters, and only the reading differs. Polish in UTF-8
+        // besides, most of its letters beyond the code page.
+        const std::wstring german = L"Grüße aus Köln, schöne Straßen und Äpfel für die Mühle.\r\n";
+        const std::wstring polish = L"Zażółć gęślą jaźń, pchnąć w tę łódź jeża lub ośm skrzyń fig. Kraków i Gdańsk.\r\n";
+        const std::wstring utf8Path = folder + L"\\bench-utf8.txt", ansiPath = folder + L"\\bench-8bit.txt",
+                           polishPath = folder + L"\\bench-polish.txt";
+        WriteFile(utf8Path, Utf8(german), bytes);
         WriteFile(ansiPath, "Gr\xFC\xDF" "e aus K\xF6ln, sch\xF6ne Stra\xDF" "en und \xC4pfel f\xFCr die M\xFChle.\r\n", bytes);
-        const TFigures utf8 = Measure(*form, utf8Path, runs), ansi = Measure(*form, ansiPath, runs);
-        std::printf("File of %zu MB, median of %d runs (ms)\n", bytes >> 20, runs);
-        std::printf("  %-8s %10s %14s %12s\n", "file", "load", "read+decode", "characters");
-        std::printf("  %-8s %10.1f %14.1f %12zu\n", "UTF-8", utf8.Load, utf8.Decode, utf8.Characters);
-        std::printf("  %-8s %10.1f %14.1f %12zu\n", "8-bit", ansi.Load, ansi.Decode, ansi.Characters);
-        std::printf("  UTF-8 / 8-bit: load %.2fx, read+decode %.2fx\n", utf8.Load / ansi.Load, utf8.Decode / ansi.Decode);
+        WriteFile(polishPath, Utf8(polish), bytes);
+        const TFigures utf8 = Measure(*form, utf8Path, runs), ansi = Measure(*form, ansiPath, runs),
+                       polished = Measure(*form, polishPath, runs);
+        std::printf("Files of %zu MB, median of %d runs (ms)\n", bytes >> 20, runs);
+        std::printf("  %-16s %10s %14s %12s\n", "file", "load", "read+decode", "characters");
+        std::printf("  %-16s %10.1f %14.1f %12zu\n", "UTF-8, German", utf8.Load, utf8.Decode, utf8.Characters);
+        std::printf("  %-16s %10.1f %14.1f %12zu\n", "8-bit, German", ansi.Load, ansi.Decode, ansi.Characters);
+        std::printf("  %-16s %10.1f %14.1f %12zu\n", "UTF-8, Polish", polished.Load, polished.Decode,
+                    polished.Characters);
+        std::printf("  UTF-8 / 8-bit, the same text: load %.2fx, read+decode %.2fx\n", utf8.Load / ansi.Load,
+                    utf8.Decode / ansi.Decode);
+        DeleteFileW(polishPath.c_str());
         DeleteFileW(utf8Path.c_str());
         DeleteFileW(ansiPath.c_str());
     } catch (const std::exception& e) {

@@ -6,6 +6,7 @@ namespace {
 
 using testing_support::PressKeys;
 using testing_support::PumpUntil;
+using testing_support::TypeCharactersAndSettle;
 
 class KeyboardTest : public ApplicationFixture {
 protected:
@@ -77,6 +78,26 @@ TEST_F(KeyboardTest, ShortcutsAndMnemonics) {
         EXPECT_EQ(FForm->memoContent->Text(), c.EditorText);
     }
     EXPECT_FALSE(FForm->actClipboard->Checked());
+}
+
+// Characters of any script, as an input method types them: text in the editor, and on the
+// check box a mnemonic only when they are the letter itself (U+014F and U+0158 end in the bytes
+// of "O" and "X"), in either case.
+TEST_F(KeyboardTest, TypedCharactersBeyondAsciiAreTextAndNoMnemonic) {
+    FForm->memoContent->SetFocus();
+    ASSERT_TRUE(PumpUntil([&] { return GetFocus() == FForm->memoContent->Handle(); }));
+    ASSERT_TRUE(TypeCharactersAndSettle(L"\u014f\u0158 \u0142\u00f3d\u017a \U0001F600"));
+    EXPECT_EQ(FForm->memoContent->Text(), L"\u014f\u0158 \u0142\u00f3d\u017a \U0001F600");
+
+    FForm->memoContent->Clear();
+    FForm->cbClipboard->SetFocus();
+    ASSERT_TRUE(PumpUntil([&] { return GetFocus() == FForm->cbClipboard->Handle(); }));
+    ASSERT_TRUE(TypeCharactersAndSettle(L"\u014f\u0158\u00f6"));
+    EXPECT_EQ(FForm->Opened, 0);
+    EXPECT_EQ(FForm->Exited, 0);
+    ASSERT_TRUE(TypeCharactersAndSettle(L"o"));
+    EXPECT_EQ(FForm->Opened, 1);
+    EXPECT_EQ(FForm->memoContent->Text(), L"");
 }
 
 TEST_F(KeyboardTest, AShortcutActsOnceAndItsKeyNeverReachesTheEditor) {
