@@ -10,6 +10,7 @@
 
 #include "ClipboardPut.h"
 #include "SpeechCommandsFixture.h"
+#include "Utf8.h"
 
 namespace speech_commands_test {
 namespace {
@@ -44,7 +45,8 @@ void PrintTo(const TCase& c, std::ostream* out) { *out << c.Name; }
 
 constexpr DISPID Started = tts::DISPID_SpeakingStarted;
 constexpr DISPID Done = tts::DISPID_SpeakingDone;
-const wchar_t KFailure[] = L"The engine cannot do that now";
+// Beyond the code page, as an engine's message in the user's language may be: the box shows it.
+const wchar_t KFailure[] = L"The engine cannot do that now: \u201eZo\u00eb\u201c \u2264 5 \U0001F600";
 
 class TransitionTest : public SpeechCommandsFixture, public testing::WithParamInterface<TCase> {
 protected:
@@ -113,7 +115,7 @@ TEST_P(TransitionTest, CallsAndButtonsFollowTheTable) {
     EXPECT_EQ(View(), c.View);
     EXPECT_EQ(form.actPause->Caption(), c.View.PauseCaption);
     const std::vector<std::string> boxes =
-        c.Failing ? std::vector<std::string>{"The engine cannot do that now."} : std::vector<std::string>{};
+        c.Failing ? std::vector<std::string>{Utf8(KFailure) + "."} : std::vector<std::string>{};
     EXPECT_TRUE(PumpUntil([&] { return ErrorBoxes().Count() >= boxes.size(); }));
     EXPECT_EQ(ErrorBoxes().Texts(), boxes);
 

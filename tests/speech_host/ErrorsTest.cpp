@@ -28,6 +28,9 @@ const ErrorCase Errors[] = {
     {"SpeakText", Speak, E_FAIL, L"The voice is not available", "The voice is not available"},
     {"Load", Speak, E_INVALIDARG, L"Stored data rejected", "Stored data rejected"},
     {"SpeakingFlag", Flag, E_UNEXPECTED, L"Flag unreadable", "Flag unreadable"},
+    // In any script, in the UTF-8 of the program's messages.
+    {"SpeakText", Speak, E_FAIL, L"G\u0142os \u201eZo\u00eb\u201c \u2264 5 \U0001F600",
+     "G\xc5\x82os \xe2\x80\x9eZo\xc3\xab\xe2\x80\x9c \xe2\x89\xa4 5 \xf0\x9f\x98\x80"},
     // Without one: the system's text, its final period and line break dropped.
     {"StopSpeech", Stop, E_NOTIMPL, L"", "Not implemented"},
     {"PauseAudio", Pause, E_ACCESSDENIED, L"", "Access denied"},
