@@ -108,4 +108,4 @@ inline constexpr const char* KMainFormResource = "TFORMMAIN";
 
 // Installs the hand cursor "_HANDPOINT" of the module (the program's file) as crHandPoint;
 // the arrow when the module has none.
-void InstallHandPointCursor(HMODULE module = GetModuleHandleA(nullptr));
+void InstallHandPointCursor(HMODULE module = GetModuleHandleW(nullptr));

@@ -18,6 +18,7 @@
 #include "BenchClock.h"
 #include "MainForm.h"
 #include "TtsDouble.h"
+#include "Utf8.h"
 #include "Version.h"
 
 namespace {
@@ -78,7 +79,7 @@ void Print(const char* what, std::vector<double> times) {
 
 void Measure(TformMain& form, tts_double::TtsDouble& engine, const char* name, const std::string& text,
              size_t count) {
-    form.memoContent->SetText(text);
+    form.memoContent->SetText(Wide(text));
     form.actSpeak->Execute();
     Pump();
     const LONG number = engine.SpeakTextCount();

@@ -18,6 +18,7 @@
 #include "OpenDialogDriver.h"
 #include "SystemColours.h"
 #include "TempFile.h"
+#include "Utf8.h"
 
 namespace {
 
@@ -39,7 +40,7 @@ protected:
 
     // The editor's text spoken by Speak; returns the number the engine gave it.
     LONG Speak(TformMain& form, const std::string& text) {
-        form.memoContent->SetText(text);
+        form.memoContent->SetText(Wide(text));
         const size_t before = Double().SpokenTexts().size();
         Click(form.btSpeak);
         EXPECT_EQ(Double().SpokenTexts().size(), before + 1);
@@ -196,7 +197,7 @@ TEST_F(FollowAlongTest, NoWordIsMarkedOnTextChangedAfterItWasHanded) {
          false},
         {"another text spoken mid-word",
          [&] {
-             form.memoContent->SetText("A different text");
+             form.memoContent->SetText(L"A different text");
              Click(form.btSpeak);
          },
          true},
@@ -204,7 +205,7 @@ TEST_F(FollowAlongTest, NoWordIsMarkedOnTextChangedAfterItWasHanded) {
          [&] {
              form.actClipboard->Execute();  // reads what is there now
              ASSERT_TRUE(testing_support::PutTextOnClipboard("Copied words here"));
-             ASSERT_TRUE(PumpUntil([&] { return form.memoContent->Text() == "Copied words here"; }));
+             ASSERT_TRUE(PumpUntil([&] { return form.memoContent->Text() == L"Copied words here"; }));
              form.actClipboard->Execute();
          },
          true},
@@ -229,7 +230,7 @@ TEST_F(FollowAlongTest, NoWordIsMarkedOnTextChangedAfterItWasHanded) {
 TEST_F(FollowAlongTest, TheGreetingIsNotInTheEditorAndMarksNothing) {
     TformMain& form = OpenMainForm();
     ASSERT_EQ(Double().SpokenTexts(), std::vector<std::wstring>{L"Quorvel Lirrato"});
-    form.memoContent->SetText("Quorvel Lirrato");
+    form.memoContent->SetText(L"Quorvel Lirrato");
     Double().FireWordHeard(1, 0, 7);
     ExpectNoPaintedMark(form);
 }
@@ -241,12 +242,12 @@ TEST_F(FollowAlongTest, MarkingLeavesTheTextCaretSelectionFocusAndUndoAlone) {
     HWND edit = Editor(form);
     std::string text;
     for (int line = 0; line < 80; ++line) text += "Line " + std::to_string(line) + " has some words on it.\r\n";
-    form.memoContent->SetText(text);
+    form.memoContent->SetText(Wide(text));
     Focus(form.memoContent);
     SendMessageW(edit, EM_SETSEL, 0, 0);
     ASSERT_TRUE(TypeAndSettle({'Q'}));  // something to undo
     SendMessageW(edit, EM_SETSEL, 2, 6);
-    const std::string typed = form.memoContent->Text();
+    const std::string typed = Utf8(form.memoContent->Text());
     Click(form.btSpeak);
     Focus(form.memoContent);
     const LONG number = Double().SpeakTextCount();
@@ -263,7 +264,7 @@ TEST_F(FollowAlongTest, MarkingLeavesTheTextCaretSelectionFocusAndUndoAlone) {
         }
     };
     const auto state = [&] {
-        TState s{form.memoContent->Text(), 0, 0, {}, GetFocus(), SendMessageW(edit, EM_GETMODIFY, 0, 0),
+        TState s{Utf8(form.memoContent->Text()), 0, 0, {}, GetFocus(), SendMessageW(edit, EM_GETMODIFY, 0, 0),
                   SendMessageW(edit, EM_CANUNDO, 0, 0)};
         SendMessageW(edit, EM_GETSEL, reinterpret_cast<WPARAM>(&s.SelStart), reinterpret_cast<LPARAM>(&s.SelEnd));
         GetCaretPos(&s.Caret);
@@ -305,7 +306,7 @@ TEST_F(FollowAlongTest, MarkingLeavesTheTextCaretSelectionFocusAndUndoAlone) {
     EXPECT_TRUE(after == before);
     // The undo buffer still holds the typed letter.
     SendMessageW(edit, EM_UNDO, 0, 0);
-    EXPECT_EQ(form.memoContent->Text(), text);
+    EXPECT_EQ(form.memoContent->Text(), Wide(text));
 }
 
 // A long text: the view follows the word while the user leaves the editor alone, by scrolling,
