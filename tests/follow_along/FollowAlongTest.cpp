@@ -121,6 +121,47 @@ TEST_F(FollowAlongTest, TheWordHeardIsMarkedOnItsOwnCharacters) {
     }
 }
 
+// Positions count UTF-16 units of the text handed, which is the editor's: letters beyond
+// ASCII, characters outside the basic plane (two units) and combining marks, which are marked
+// with their letter even when the word's range leaves them out.
+TEST_F(FollowAlongTest, InUnicodeTextTheWordHeardIsMarkedWhole) {
+    TformMain& form = OpenWithEngineLikeOurs();
+    const std::wstring text = L"Gr\u00fc\u00dfe aus K\u00f6ln: \U0001F600 lacht, cafe\u0301 und "
+                              L"\U0001D11E-Schl\u00fcssel.\r\n\u017b\u00f3\u0142\u0107 g\u0119\u015bl\u0105 "
+                              L"ja\u017a\u0144.";
+    form.memoContent->SetText(text);
+    Click(form.btSpeak);
+    ASSERT_EQ(Double().SpokenTexts().back(), text) << "handed as the editor holds it";
+    const LONG number = Double().SpeakTextCount();
+    const auto at = [&](const std::wstring& word) { return static_cast<int>(text.find(word)); };
+    const struct {
+        const char* What;
+        int Position, Length;
+        std::wstring Marked;
+    } words[] = {
+        {"umlauts", at(L"Gr"), 5, L"Gr\u00fc\u00dfe"},
+        {"a character outside the basic plane", at(L"\U0001F600"), 2, L"\U0001F600"},
+        {"its first half alone", at(L"\U0001F600"), 1, L"\U0001F600"},
+        {"a combining accent left out", at(L"cafe"), 4, L"cafe\u0301"},
+        {"a word beginning with a pair", at(L"\U0001D11E"), 13, L"\U0001D11E-Schl\u00fcssel."},
+        {"Polish on the next line", at(L"\u017b"), 4, L"\u017b\u00f3\u0142\u0107"},
+        {"the last word", at(L"ja"), 5, L"ja\u017a\u0144."},
+    };
+    HWND edit = Editor(form);
+    for (const auto& w : words) {
+        SCOPED_TRACE(w.What);
+        ASSERT_GE(w.Position, 0);
+        Double().FireWordHeard(number, w.Position, w.Length);
+        const std::optional<TWordRange> marked = form.memoContent->MarkedWord();
+        ASSERT_TRUE(marked);
+        EXPECT_EQ(text.substr(static_cast<size_t>(marked->Position), static_cast<size_t>(marked->Length)), w.Marked);
+        const std::vector<RECT> areas = form.memoContent->MarkedWordRectangles();
+        ASSERT_EQ(areas.size(), 1u);
+        EXPECT_EQ(areas[0].left, PlaceOfCharacter(edit, marked->Position).x);
+        ExpectPaintedMark(form);
+    }
+}
+
 // A word longer than a line is broken by the edit: its mark lies on both lines.
 TEST_F(FollowAlongTest, AWordBrokenOverTwoLinesIsMarkedOnBoth) {
     TformMain& form = OpenWithEngineLikeOurs();
