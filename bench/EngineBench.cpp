@@ -197,9 +197,11 @@ void PrintEspeakLanguages(int runs, double tenWords) {
         if (l.Language == TLanguage::Polish) {
             const std::u16string million = Repeat(u"i potem przyszło jeszcze jedno słowo do tej długiej linii ", 1000000);
             TimeToFirstWrite(engine, listener, million, 1, false);
-            const TSpread m = Spread(TimeToFirstWrite(engine, listener, million, runs, false));
-            std::printf("  %-42s %7.1f  [%6.1f .. %6.1f]  ratio to the Polish sentence %.2f\n",
-                        "Polish, 1,000,000 chars, no punctuation", m.Median, m.Min, m.Max, m.Median / r.Median);
+            std::vector<double> returned;
+            const TSpread m = Spread(TimeToFirstWrite(engine, listener, million, runs, false, &returned));
+            std::printf("  %-42s %7.1f  [%6.1f .. %6.1f]  ratio to the Polish sentence %.2f; Speak returned after %.2f\n",
+                        "Polish, 1,000,000 chars, no punctuation", m.Median, m.Min, m.Max, m.Median / r.Median,
+                        Spread(returned).Median);
             // A stop in the middle of the Polish text: when the last sample went to the device,
             // from the call (negative: none after it).
             std::vector<double> stopLast;
