@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <clocale>
+#include <fstream>
 #include <mutex>
 #include <stdexcept>
 #include <vector>
@@ -61,6 +62,29 @@ std::string AnsiPath(const std::filesystem::path& folder) {
 std::string AnsiPath(const std::filesystem::path& folder) { return folder.string(); }  // the fuzzing build
 #endif
 
+// The dictionary a voice reads ("pl" -> pl_dict, "pt-BR" -> pt_dict, "nb" -> no_dict).
+std::string DictionaryOf(const std::string& voice) {
+    const std::string language = voice.substr(0, voice.find('-'));
+    return (language == "nb" ? "no" : language) + "_dict";
+}
+
+// eSpeak NG takes a dictionary's header on trust and reads where it points: one cut short (a
+// copy broken off) would fault inside it. Its hash table's size, then where its rules start.
+bool DictionaryLooksWhole(const std::filesystem::path& file) {
+    constexpr std::uint32_t HashEntries = 1024;
+    std::error_code error;
+    const auto size = std::filesystem::file_size(file, error);
+    if (error || size <= HashEntries + 8) return false;
+    std::ifstream in(file, std::ios::binary);
+    unsigned char header[8] = {};
+    if (!in.read(reinterpret_cast<char*>(header), sizeof header)) return false;
+    const auto word = [&](int i) {
+        return static_cast<std::uint32_t>(header[4 * i]) | static_cast<std::uint32_t>(header[4 * i + 1]) << 8 |
+               static_cast<std::uint32_t>(header[4 * i + 2]) << 16 | static_cast<std::uint32_t>(header[4 * i + 3]) << 24;
+    };
+    return word(0) == HashEntries && word(1) > 8 && word(1) < size;
+}
+
 // Held by the lock: eSpeak NG made ready for `folder` and `voice`.
 void Prepare(TSynthesiser& s, const std::filesystem::path& folder, const std::string& voice) {
     if (s.Folder != folder) {
@@ -73,6 +97,8 @@ void Prepare(TSynthesiser& s, const std::filesystem::path& folder, const std::st
         std::error_code error;
         if (!std::filesystem::is_regular_file(folder / "phontab", error))
             throw std::runtime_error("eSpeak NG's data is missing");
+        // English too: the other dictionaries hand it the words they mark as English.
+        if (!DictionaryLooksWhole(folder / "en_dict")) throw std::runtime_error("eSpeak NG's English dictionary is damaged");
         espeak_ng_InitializePath(path.c_str());
         // eSpeak NG sets the C runtime's character type for the whole process; the host keeps its own.
         const char* was = std::setlocale(LC_CTYPE, nullptr);
@@ -92,6 +118,8 @@ void Prepare(TSynthesiser& s, const std::filesystem::path& folder, const std::st
     }
     if (s.Voice != voice) {
         s.Voice.clear();
+        if (!DictionaryLooksWhole(folder / DictionaryOf(voice)))
+            throw std::runtime_error("eSpeak NG's dictionary for " + voice + " is missing or damaged");
         if (espeak_ng_SetVoiceByName(voice.c_str()) != ENS_OK) throw std::runtime_error("eSpeak NG refused the voice " + voice);
         s.Voice = voice;
     }
@@ -112,16 +140,38 @@ bool SpeaksANumber() {
     return status == ENS_OK && LoudestOfTest > 1000;
 }
 
+// The scripts eSpeak NG reads here: Latin, Greek and Cyrillic (their dictionaries are shipped),
+// with digits, punctuation and signs. A letter of another script makes it switch to that
+// script's language, whose dictionary is not there: it then reads through memory it never
+// loaded (found by fuzzing: Polish with CJK letters ended in a fault).
+bool EspeakReads(char32_t c) {
+    return c < 0x0370 ||                   // Latin and its extensions, IPA, combining marks
+           (c >= 0x0370 && c < 0x0530) ||  // Greek, Cyrillic
+           (c >= 0x1D00 && c < 0x2C00) ||  // phonetic extensions, Latin and Greek extended, punctuation, signs
+           (c >= 0x2C60 && c < 0x2C80) || (c >= 0xA720 && c < 0xA800) || (c >= 0xFB00 && c < 0xFB07);  // more Latin
+}
+
 // The utterance as eSpeak NG reads it: UTF-8 (controls and markup characters as blanks, so a
-// copied text cannot steer it), and where each of its characters starts in
-// the utterance, for the positions of word events (eSpeak counts characters, from 1).
+// copied text cannot steer it, and letters of scripts it cannot read here as blanks too), and
+// where each of its characters starts in the utterance, for the positions of word events
+// (eSpeak counts characters, from 1).
 struct TEspeakText {
     std::string Utf8;
     std::vector<std::size_t> Starts;  // one per character, and the utterance's length
 };
 
 TEspeakText ToEspeakText(std::u16string_view text) {
-    textprep::TConverted converted = textprep::ToUtf8Mapped(text);
+    std::u16string readable(text);
+    for (std::size_t i = 0; i < readable.size(); ++i) {
+        const char16_t c = readable[i];
+        if (c >= 0xD800 && c <= 0xDBFF && i + 1 < readable.size() && readable[i + 1] >= 0xDC00 && readable[i + 1] <= 0xDFFF) {
+            readable[i] = readable[i + 1] = u' ';  // beyond the first plane: emoji, historic and CJK scripts
+            ++i;
+        } else if (!EspeakReads(c)) {
+            readable[i] = u' ';
+        }
+    }
+    textprep::TConverted converted = textprep::ToUtf8Mapped(readable);
     TEspeakText out;
     out.Starts.reserve(converted.Text.size() + 1);
     for (std::size_t i = 0; i < converted.Text.size(); ++i)

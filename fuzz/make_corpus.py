@@ -76,9 +76,11 @@ seeds.update({
                      "Hello, world! 25 декабря."),
     "greek": utf16("Τα παιδιά έπαιζαν "
                    "στον κήπο; 3,14 €"),
+    "polish_scripts": utf16("Dzie\u0144 dobry \u4e2d\u6587 \u3105\u3106 \ud55c\uad6d\uc5b4 \u30ab\u30bf "
+                            "\u0627\u0644\u0639 \u05e2\u05d1 \u0939\u093f \u0e44\u0e17 \u10e5\u10d0 \U0001f600, do widzenia."),
     "czech": utf16("Děti si hrály na zahradě, dokud se nesetmělo. Řeřicha, 1. 5. 2026."),
 })
-espeak_forced = {"polish": 0x90, "russian": 0x98, "greek": 0xba, "czech": 0x9c,
+espeak_forced = {"polish": 0x90, "polish_scripts": 0x90, "russian": 0x98, "greek": 0xba, "czech": 0x9c,
                  "controls": 0x90, "surrogates": 0x98, "numbers": 0xba, "symbols": 0x9c}
 pico_forced = {"mixed_scripts": 0xa0, "symbols": 0x80, "numbers": 0xa0, "surrogates": 0xc0, "controls": 0xe0, "long_words": 0x80}
 

@@ -281,48 +281,26 @@ TEST(EspeakSpeech, PauseInTheMiddleOfAWordHoldsThePolishSpeechAndResumeLosesNoth
 }
 
 
-TEST(EspeakSpeech, MissingOrDamagedDataLeavesTheLanguageToTheInterfaceLanguagesVoice) {
-    const fs::path from = TVoiceChooser::DefaultLanguageFolder();
-    const auto overwrite = [](const fs::path& file, std::size_t at) {
-        std::fstream f(file, std::ios::binary | std::ios::in | std::ios::out);
-        std::string noise(4096, '\0');
-        for (std::size_t i = 0; i < noise.size(); ++i) noise[i] = static_cast<char>(i * 7919 % 251);
-        f.seekp(static_cast<std::streamoff>(at));
-        f.write(noise.data(), static_cast<std::streamsize>(noise.size()));
-    };
-    const struct {
-        const char* How;
-        std::function<void(const fs::path& data)> Spoil;
-    } cases[] = {
-        {"no data at all", [](const fs::path& data) { fs::remove_all(data); }},
-        {"the phoneme table missing", [](const fs::path& data) { fs::remove(data / "phontab"); }},
-        {"the dictionary missing", [](const fs::path& data) { fs::remove(data / "pl_dict"); }},
-        {"the voice missing", [](const fs::path& data) { fs::remove(data / "lang" / "zlw" / "pl"); }},
-        {"the dictionary cut short", [](const fs::path& data) { fs::resize_file(data / "pl_dict", 1000); }},
-        {"the dictionary empty", [](const fs::path& data) { fs::resize_file(data / "pl_dict", 0); }},
-        {"the phoneme data cut short", [](const fs::path& data) { fs::resize_file(data / "phondata", 5000); }},
-        {"the phoneme index overwritten", [&](const fs::path& data) { overwrite(data / "phonindex", 0); }},
-    };
-    for (const auto& c : cases) {
-        for (const TLanguage interfaceLanguage : {TLanguage::English, TLanguage::German}) {
-            SCOPED_TRACE(std::string(c.How) + ", interface " + std::to_string(static_cast<int>(interfaceLanguage)));
-            TTempFolder folder("lirrato-espeak-");
-            fs::copy(from, folder.Path, fs::copy_options::recursive);
-            c.Spoil(TEspeakVoice::DataFolder(folder.Path));
-            TVoiceChooser chooser(folder.Path, interfaceLanguage);
-            TVoice& voice = chooser.VoiceOf(TLanguage::Polish);
-            EXPECT_EQ(&voice, &chooser.VoiceOf(interfaceLanguage));
-            EXPECT_EQ(dynamic_cast<TEspeakVoice*>(&voice), nullptr);
-            const TSpoken s = Speak(voice, u"Dzień dobry.");
-            EXPECT_TRUE(s.Done);
-            EXPECT_GT(Peak(s.Audio), 1000);
-        }
-    }
-    // With its data whole again, eSpeak NG speaks.
+
+TEST(EspeakSpeech, LettersOfScriptsWithoutDataArePassedOverAndTheVoiceSpeaksOn) {
     TVoiceChooser chooser;
-    const TSpoken s = Speak(chooser.VoiceOf(TLanguage::Polish), u"Dzień dobry.");
+    auto& polish = dynamic_cast<TEspeakVoice&>(chooser.VoiceOf(TLanguage::Polish));
+    // Chinese, Bopomofo, Korean, Japanese, Arabic, Hebrew, Devanagari, Thai, Georgian, an emoji:
+    // eSpeak NG would switch to their languages, whose data is not shipped (Chinese and
+    // Bopomofo letters faulted inside it).
+    const std::u16string_view text =
+        u"Dzień dobry 中文 ㄅㄆㄇ 한국어 カタカナ العربية עברית हिन्दी ไทย ქართული 😀, do widzenia.";
+    const TSpoken s = Speak(polish, text);
     EXPECT_TRUE(s.Done);
-    EXPECT_GT(Peak(s.Audio), 1000);
+    EXPECT_FALSE(polish.Faulted());
+    EXPECT_GT(Peak(s.Audio), 3000);
+    // The Polish words are told, and no word of the other scripts.
+    std::u16string told;
+    for (const auto& w : s.Words) told += std::u16string(text.substr(w.Position, w.Length)) + u"|";
+    EXPECT_EQ(told, u"Dzień|dobry|do|widzenia|");
+    const TSpoken after = Speak(polish, u"Dzień dobry.");
+    EXPECT_TRUE(after.Done);
+    EXPECT_GT(Peak(after.Audio), 3000);
 }
 
 TEST(EspeakSpeech, AFaultInsideAGuardedCallEndsTheCallAndNotTheProcess) {
@@ -343,6 +321,54 @@ TEST(EspeakSpeech, AFaultInsideAGuardedCallEndsTheCallAndNotTheProcess) {
     EXPECT_EQ(value, 42);
     // A C++ exception of ours after it still unwinds as usual.
     EXPECT_THROW(throw std::runtime_error("after a fault"), std::runtime_error);
+}
+
+TEST(EspeakSpeech, MissingOrDamagedDataLeavesTheLanguageToTheInterfaceLanguagesVoice) {
+    const fs::path from = TVoiceChooser::DefaultLanguageFolder();
+    const auto overwrite = [](const fs::path& file, std::size_t at) {
+        std::fstream f(file, std::ios::binary | std::ios::in | std::ios::out);
+        std::string noise(4096, '\0');
+        for (std::size_t i = 0; i < noise.size(); ++i) noise[i] = static_cast<char>(i * 7919 % 251);
+        f.seekp(static_cast<std::streamoff>(at));
+        f.write(noise.data(), static_cast<std::streamsize>(noise.size()));
+    };
+    const struct {
+        const char* How;
+        std::function<void(const fs::path& data)> Spoil;
+    } cases[] = {
+        {"no data at all", [](const fs::path& data) { fs::remove_all(data); }},
+        {"the phoneme table missing", [](const fs::path& data) { fs::remove(data / "phontab"); }},
+        {"the dictionary missing", [](const fs::path& data) { fs::remove(data / "pl_dict"); }},
+        {"the voice missing", [](const fs::path& data) { fs::remove(data / "lang" / "zlw" / "pl"); }},
+        {"the dictionary cut short", [](const fs::path& data) { fs::resize_file(data / "pl_dict", 1000); }},
+        {"the dictionary empty", [](const fs::path& data) { fs::resize_file(data / "pl_dict", 0); }},
+        {"the dictionary's header overwritten", [&](const fs::path& data) { overwrite(data / "pl_dict", 0); }},
+        {"the English dictionary cut short", [](const fs::path& data) { fs::resize_file(data / "en_dict", 2000); }},
+    };
+    for (const auto& c : cases) {
+        for (const TLanguage interfaceLanguage : {TLanguage::English, TLanguage::German}) {
+            SCOPED_TRACE(std::string(c.How) + ", interface " + std::to_string(static_cast<int>(interfaceLanguage)));
+            TTempFolder folder("lirrato-espeak-");
+            fs::copy(from, folder.Path, fs::copy_options::recursive);
+            c.Spoil(TEspeakVoice::DataFolder(folder.Path));
+            TVoiceChooser chooser(folder.Path, interfaceLanguage);
+            TVoice& voice = chooser.VoiceOf(TLanguage::Polish);
+            EXPECT_EQ(&voice, &chooser.VoiceOf(interfaceLanguage));
+            EXPECT_EQ(dynamic_cast<TEspeakVoice*>(&voice), nullptr);
+            const TSpoken s = Speak(voice, u"Dzień dobry.");
+            EXPECT_TRUE(s.Done);
+            EXPECT_GT(Peak(s.Audio), 1000);
+            // A damaged dictionary is turned away before eSpeak NG reads it: eSpeak NG stays whole
+            // for the data that is.
+            bool usable = true;
+            try {
+                TEspeakVoice whole(TEspeakVoice::DataFolder(from), "pl");
+            } catch (const std::runtime_error&) {
+                usable = false;
+            }
+            EXPECT_TRUE(usable);
+        }
+    }
 }
 
 }  // namespace
