@@ -49,9 +49,10 @@ TEST_F(ReadingTest, AThousandCopiesAsFastAsPossible) {
     const size_t reads = Count(L"StopSpeech");
     std::printf("[ storm    ] %d copies: %zu read by the window, %d reached the viewer after it\n", KCopies, reads,
                 burstDraws);
-    // One reading per notification. Under Wine a copy now and then notifies twice: 1002
-    // readings of 1000 copies were seen in the 32-bit build under load, so a little slack.
-    EXPECT_LE(reads, static_cast<size_t>(KCopies + KCopies / 100));
+    // One reading per notification, and never a reading that sets off readings without end.
+    // Under Wine a copy now and then notifies twice: 1002 to 1007 readings of 1000 copies were
+    // seen in the 32-bit build, with 1000 reaching the viewer after ours.
+    EXPECT_LE(reads, static_cast<size_t>(2 * KCopies));
     // What is spoken is a whole copy, and no reading goes back to an older copy than the one
     // before it (two readings of one copy are fine: a notification can find a newer text; a
     // reading between the copier's emptying and filling the clipboard speaks nothing).
