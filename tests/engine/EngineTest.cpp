@@ -100,7 +100,8 @@ TEST(SpeechEngine, AMillionCharactersWithoutPunctuationAreSpokenAndStopped) {
     TRecordingListener listener;
     TSpeechEngine engine(listener);
     std::u16string text;
-    for (int i = 0; i < 200000; ++i) text += u"word ";
+    // English words, so that flite reads them: "word" alone is Dutch to the language guess.
+    for (int i = 0; i < 111112; ++i) text += u"the word ";
     engine.Speak(text);
     // The first utterance is short (a few words), so the first pause, before the second
     // utterance, comes within seconds; the whole sentence would run on for minutes.
