@@ -1,6 +1,7 @@
 #include "ConnectionPoint.h"
 
 #include "ComError.h"
+#include "../speech/TtsContract.h"
 
 #include <olectl.h>
 
@@ -12,16 +13,26 @@ TConnectionPoint::~TConnectionPoint() {
 }
 
 void TConnectionPoint::Fire(DISPID dispid) {
+    DISPPARAMS none{};
+    FireTo(false, dispid, none);
+}
+
+void TConnectionPoint::FireToWordSinks(DISPID dispid, DISPPARAMS& params) { FireTo(true, dispid, params); }
+
+void TConnectionPoint::FireTo(bool wordSinksOnly, DISPID dispid, DISPPARAMS& params) {
     // A sink may connect or disconnect others (or itself) while it is called: work on a copy.
     std::vector<IDispatch*> sinks;
     sinks.reserve(FSinks.size());
     for (auto& s : FSinks) {
+        if (wordSinksOnly && !s.WantsWords) continue;
         s.Sink->AddRef();
         sinks.push_back(s.Sink);
     }
     for (IDispatch* sink : sinks) {
-        DISPPARAMS none{};
-        sink->Invoke(dispid, IID_NULL, LOCALE_USER_DEFAULT, DISPATCH_METHOD, &none, nullptr, nullptr, nullptr);
+        // A sink must not change what the next one is told (the arguments are plain values).
+        std::vector<VARIANTARG> args(params.rgvarg, params.rgvarg + params.cArgs);
+        DISPPARAMS copy{args.data(), nullptr, params.cArgs, 0};
+        sink->Invoke(dispid, IID_NULL, LOCALE_USER_DEFAULT, DISPATCH_METHOD, &copy, nullptr, nullptr, nullptr);
         sink->Release();
     }
 }
@@ -67,8 +78,12 @@ HRESULT TConnectionPoint::Advise(IUnknown* sink, DWORD* cookie) {
             FAILED(sink->QueryInterface(IID_IDispatch, reinterpret_cast<void**>(&dispatch))))
             return ReportError(CONNECT_E_CANNOTCONNECT, L"The event sink does not implement IDispatch",
                                IID_IConnectionPoint);
+        // Asked once, here: a sink that wants words says so by answering for this interface.
+        IUnknown* wants = nullptr;
+        const bool wantsWords = SUCCEEDED(sink->QueryInterface(tts::IID_WordHeardWanted, reinterpret_cast<void**>(&wants))) && wants;
+        if (wants) wants->Release();
         try {
-            FSinks.push_back({FNextCookie, dispatch});
+            FSinks.push_back({FNextCookie, dispatch, wantsWords});
         } catch (...) {
             dispatch->Release();
             throw;

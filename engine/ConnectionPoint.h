@@ -1,6 +1,8 @@
 // The control's one connection point, for its event dispinterface. It lives inside the
 // control and shares its reference count; sinks are IDispatch and are told events by dispid.
 // It says, as the control does, that its failures come with error info.
+// Word events go only to sinks that asked for them when they connected (IID_WordHeardWanted):
+// a host that knows nothing of them is never called with their dispid.
 #pragma once
 #include <windows.h>
 #include <ole2.h>
@@ -17,6 +19,9 @@ public:
 
     // Calls every sink connected now, in the order they connected; failures of a sink are its own.
     void Fire(DISPID dispid);
+    // The same with plain-valued arguments (in DISPPARAMS' order, the last first), to the sinks
+    // that want words.
+    void FireToWordSinks(DISPID dispid, DISPPARAMS& params);
 
     HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** out) override;
     ULONG STDMETHODCALLTYPE AddRef() override;
@@ -32,7 +37,9 @@ private:
     struct TSink {
         DWORD Cookie;
         IDispatch* Sink;
+        bool WantsWords;
     };
+    void FireTo(bool wordSinksOnly, DISPID dispid, DISPPARAMS& params);
     IConnectionPointContainer& FContainer;
     IID FEventIid;
     std::vector<TSink> FSinks;

@@ -8,6 +8,7 @@
 #include <fstream>
 #include <iterator>
 #include <mutex>
+#include <optional>
 #include <stdexcept>
 #include <vector>
 
@@ -180,21 +181,23 @@ void TPicoVoice::Load(const std::filesystem::path& file, const std::string& name
     if (r != 0) throw std::runtime_error("Pico refused the language file " + name);
 }
 
-bool TPicoVoice::Speak(std::u16string_view utterance, const TChunkSink& sink, const TWordSink& /*words*/) {
+bool TPicoVoice::Speak(std::u16string_view utterance, const TChunkSink& sink, const TWordSink& words) {
     std::string text = textprep::ToPicoText(utterance, FLanguage);
     if (!textprep::HasSomethingToSay(text)) return true;  // nothing this voice can read
     if (text.size() + 1 > TextBytes) text.resize(TextBytes - 1);  // the splitter keeps far below
     std::lock_guard<std::mutex> lock(ModuleLock());
     if (!FModule) return false;
     try {
-        return Synthesise(text, sink);
+        std::optional<TWordEstimate> estimate;
+        if (words) estimate.emplace(utterance, FPace);
+        return Synthesise(text, sink, estimate ? &*estimate : nullptr, words);
     } catch (const std::runtime_error&) {
         Fault();
         return false;
     }
 }
 
-bool TPicoVoice::Synthesise(const std::string& text, const TChunkSink& sink) {
+bool TPicoVoice::Synthesise(const std::string& text, const TChunkSink& sink, TWordEstimate* words, const TWordSink& tell) {
     const std::uint32_t engine = Engine();
     PutString(FText, text);
     std::uint32_t at = FText, left = static_cast<std::uint32_t>(text.size() + 1);  // the zero ends the text
@@ -220,11 +223,17 @@ bool TPicoVoice::Synthesise(const std::string& text, const TChunkSink& sink) {
             const std::size_t old = chunk.size();
             chunk.resize(old + static_cast<std::size_t>(bytes) / 2);
             std::memcpy(chunk.data() + old, samples, (static_cast<std::size_t>(bytes) / 2) * 2);
-            if (chunk.size() >= ChunkSamples) {
+            // The last piece is kept for after the loop, so that the words left go before it.
+            if (chunk.size() >= ChunkSamples && r == StepBusy) {
+                if (words) words->Feed(chunk.data(), chunk.size(), tell);
                 if (!sink(chunk.data(), chunk.size())) return abandon();
                 chunk.clear();
             }
         } while (r == StepBusy);
+    }
+    if (words && !chunk.empty()) {
+        words->Feed(chunk.data(), chunk.size(), tell);
+        words->Finish(tell);
     }
     return chunk.empty() || sink(chunk.data(), chunk.size()) || abandon();
 }

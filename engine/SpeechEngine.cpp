@@ -28,8 +28,14 @@ constexpr DWORD ReleaseAfterPlayedOutMs = 200;
 TSpeechEngine::TSpeechEngine(TListener& listener, TLanguage interfaceLanguage)
     : FListener(listener), FVoices(TVoiceChooser::DefaultLanguageFolder(), interfaceLanguage), FPlayer(static_cast<DWORD>(FVoices.Default().SampleRate())) {
     FWake = CreateEventW(nullptr, FALSE, FALSE, nullptr);
-    if (!FWake) throw std::runtime_error("Cannot create an event for the speech worker");
+    FWordsWake = CreateEventW(nullptr, FALSE, FALSE, nullptr);
+    if (!FWake || !FWordsWake) {
+        if (FWake) CloseHandle(FWake);
+        if (FWordsWake) CloseHandle(FWordsWake);
+        throw std::runtime_error("Cannot create an event for the speech worker");
+    }
     FWorker = std::thread([this] { Run(); });
+    FWords = std::thread([this] { RunWords(); });
 }
 
 TSpeechEngine::~TSpeechEngine() {
@@ -42,31 +48,35 @@ TSpeechEngine::~TSpeechEngine() {
     }
     SetEvent(FWake);
     FWorker.join();
+    FWordsQuit = true;
+    SetEvent(FWordsWake);
+    FWords.join();
     CloseHandle(FWake);
+    CloseHandle(FWordsWake);
 }
 
 // A device given back while idle is opened here while the worker already synthesises the
 // first sound, so most of the opening overlaps that work.
-void TSpeechEngine::Speak(std::u16string text) {
+void TSpeechEngine::Speak(std::u16string text, unsigned number) {
     // After a lost device the text is refused if no device can be had: opened first, so that a
     // refused text is never started by the worker meanwhile.
     if (FPlayer.Lost()) OpenDevice();
     {
         std::lock_guard<std::mutex> lock(FLock);
-        FQueue.push_back({std::move(text), FGeneration});
+        FQueue.push_back({std::move(text), FGeneration, number});
     }
     SetEvent(FWake);
     OpenDevice();
 }
 
-void TSpeechEngine::Speak(const char16_t* text, std::size_t length) {
+void TSpeechEngine::Speak(const char16_t* text, std::size_t length, unsigned number) {
     std::u16string copy;
     {
         std::lock_guard<std::mutex> lock(FLock);
         copy.swap(FSpare);
     }
     copy.assign(text, length);
-    Speak(std::move(copy));
+    Speak(std::move(copy), number);
 }
 
 // Worker thread, after a text: the larger storage is kept, the other freed outside the lock.
@@ -101,6 +111,7 @@ void TSpeechEngine::Stop() {
         FPaused = false;
     }
     SetEvent(FWake);
+    SetEvent(FWordsWake);
 }
 
 void TSpeechEngine::Pause() {
@@ -119,6 +130,7 @@ void TSpeechEngine::Resume() {
     }
     if (reopen) OpenDevice();
     SetEvent(FWake);  // the paused worker waits for news only
+    SetEvent(FWordsWake);
 }
 
 bool TSpeechEngine::Paused() const {
@@ -229,7 +241,8 @@ void TSpeechEngine::Run() {
         std::size_t queued = FPlayer.Reclaim();
         if (FSpeaking && !CheckDevice()) queued = 0;
         if (FSpeaking && queued == 0) {
-            // The queue has run out and the last sample has been played.
+            // The queue has run out and the last sample has been played: its words first.
+            TellWords(true);
             std::lock_guard<std::mutex> lock(FLock);
             if (FQueue.empty()) {
                 FSpeaking = false;
@@ -273,16 +286,43 @@ bool TSpeechEngine::SpeakText(const TText& item) {
     const std::u16string_view text(item.Text);
     for (std::size_t at = 0; at < text.size();) {
         auto paragraph = textprep::TUtteranceSplitter::Paragraph(text.substr(at), LanguageGuessChars);
-        if (!SpeakParagraph(paragraph, item.Generation)) return false;
+        if (!SpeakParagraph(paragraph, item, at)) return false;
         at += paragraph.Rest();
     }
     return true;
 }
 
-bool TSpeechEngine::SpeakParagraph(textprep::TUtteranceSplitter& splitter, unsigned generation) {
+// Words thread: each word as the device's position reaches it.
+void TSpeechEngine::RunWords() {
+    while (!FWordsQuit) {
+        WaitForSingleObject(FWordsWake, FPlayer.MsUntilNextWord());
+        TellWords(false);
+    }
+}
+
+// The words heard by now (all that are left, at a speech's end), if their speech still goes on.
+void TSpeechEngine::TellWords(bool all) {
+    std::vector<THeardWord> words;
+    std::lock_guard<std::mutex> telling(FWordsLock);
+    if (all) FPlayer.TakeAllWords(words);
+    else FPlayer.TakeHeard(words);
+    if (words.empty()) return;
+    std::lock_guard<std::mutex> lock(FLock);
+    for (const THeardWord& word : words)
+        if (!FQuit && word.Generation == FGeneration) FListener.WordHeard(word);
+}
+
+bool TSpeechEngine::SpeakParagraph(textprep::TUtteranceSplitter& splitter, const TText& item, std::size_t at) {
+    const unsigned generation = item.Generation;
     TVoice& voice = FVoices.VoiceFor(splitter.Start());
     std::u16string utterance;
     std::vector<std::int16_t> trimmed;
+    struct TToldWord {
+        std::size_t Sample;
+        THeardWord Word;
+    };
+    std::vector<TToldWord> words;
+    std::vector<TWaveOutPlayer::TMark> marks;
     for (;;) {
         // A new speech (nothing playing) starts without leading silence, and early when it must be
         // cut at a blank.
@@ -290,7 +330,16 @@ bool TSpeechEngine::SpeakParagraph(textprep::TUtteranceSplitter& splitter, unsig
         if (!splitter.Next(UtteranceChars, utterance, fresh ? FirstBareUtteranceChars : UtteranceChars)) return true;
         if (!WaitForRoom(generation)) return false;
         TLeadingSilenceTrim trim(SpeechSilenceThreshold, FPlayer.SampleRate() * SpeechLeadInMs / 1000);
+        // Words the voice told, by their sample in its output, until the block that holds it.
+        const std::size_t utteranceAt = at + splitter.UtteranceStart();
+        words.clear();
+        std::size_t told = 0;        // of `words`, tied to a block
+        std::size_t voiceSamples = 0;  // handed by the voice so far
+        const auto tell = [&](const TVoice::TWord& word) {
+            words.push_back({word.Sample, {generation, item.Number, utteranceAt + word.Position, word.Length}});
+        };
         const bool spoken = voice.Speak(utterance, [&](const std::int16_t* samples, std::size_t count) {
+            voiceSamples += count;
             if (fresh && !trim.SoundStarted()) {
                 trimmed.clear();
                 trim.Feed(samples, count, trimmed);
@@ -301,18 +350,25 @@ bool TSpeechEngine::SpeakParagraph(textprep::TUtteranceSplitter& splitter, unsig
             std::lock_guard<std::mutex> lock(FLock);
             // Checked under the lock Stop takes, so nothing of a stopped speech is written after it.
             if (FQuit || generation != FGeneration) return false;
-            if (!FPlayer.Write(samples, count)) {
+            // The block ends where the voice's chunk ends; a word in the silence trimmed before
+            // it starts with it.
+            const std::size_t blockStart = voiceSamples - count;
+            marks.clear();
+            for (; told < words.size() && words[told].Sample < voiceSamples; ++told)
+                marks.push_back({words[told].Sample > blockStart ? words[told].Sample - blockStart : 0, words[told].Word});
+            if (!FPlayer.Write(samples, count, marks)) {
                 DeviceLost();
                 return false;
             }
             FListener.AudioWritten(samples, count);
+            if (!marks.empty()) SetEvent(FWordsWake);
             if (!FSpeaking) {
                 FSpeaking = true;
                 FSpeakingGeneration = generation;
                 FListener.SpeechStarted(generation);
             }
             return true;
-        });
+        }, tell);
         // Stopped, the device lost, or the voice failed (a fault inside a synthesiser): the text
         // ends there, and what was made plays out.
         if (!spoken) return false;

@@ -4,7 +4,10 @@
 // A "speech" runs from the first sample of a queue to the moment its last sample has been
 // played, or to a stop. Each stop starts a new generation; the listener is told the
 // generation, so that news of a stopped speech can be told apart from news of the next one.
-// The listener is called on the worker thread: it must only hand the news on.
+// Each word is told when its first sample is heard, from a thread of its own (the worker may be
+// deep in a synthesis then), in the order of the text; a paused speech holds its words and a
+// stopped one drops them: nothing of a speech is told after the stop that ended it.
+// The listener is called on those two threads, never at once: it must only hand the news on.
 #pragma once
 #include "TextPrep.h"
 #include "VoiceChooser.h"
@@ -30,6 +33,8 @@ public:
         virtual void SpeechDone(unsigned generation) = 0;
         // Every block handed to the device (for measurements).
         virtual void AudioWritten(const std::int16_t* /*samples*/, std::size_t /*count*/) {}
+        // A word whose first sample is being heard: its place in the text numbered `textNumber`.
+        virtual void WordHeard(const THeardWord& /*word*/) {}
     };
 
     // Throws std::runtime_error when there is no voice or no audio device. A text whose
@@ -41,10 +46,11 @@ public:
 
     // Queued after what is playing; returns at once. Throws std::runtime_error when the audio
     // device (given back while idle, or lost) cannot be opened again.
-    void Speak(std::u16string text);
+    // `number` is told with each of its words.
+    void Speak(std::u16string text, unsigned number = 0);
     // The same for a text the caller keeps: copied, into the storage of a text spoken before
     // when it has room (a fresh block of megabytes is slow to fill the first time).
-    void Speak(const char16_t* text, std::size_t length);
+    void Speak(const char16_t* text, std::size_t length, unsigned number = 0);
     void Stop();                      // silent at once, queue emptied, no longer paused
     void Pause();
     // Throws std::runtime_error when a device given back during the pause cannot be opened again.
@@ -60,6 +66,7 @@ private:
     struct TText {
         std::u16string Text;
         unsigned Generation;
+        unsigned Number;
     };
     void Run();
     void WarmUp();
@@ -67,7 +74,9 @@ private:
     bool SpeakText(const TText& item);
     void TellNothingHeard(unsigned generation);
     void KeepStorage(std::u16string&& text);
-    bool SpeakParagraph(textprep::TUtteranceSplitter& splitter, unsigned generation);
+    bool SpeakParagraph(textprep::TUtteranceSplitter& splitter, const TText& item, std::size_t at);
+    void RunWords();
+    void TellWords(bool all);
     bool WaitForRoom(unsigned generation);
     bool Current(unsigned generation) const;
     DWORD WaitForNews(DWORD timeoutMs);
@@ -81,6 +90,9 @@ private:
     TVoiceChooser FVoices;
     TWaveOutPlayer FPlayer;
     HANDLE FWake;  // set on new text, stop and shutdown
+    HANDLE FWordsWake;  // set on new words, resume, stop and shutdown
+    std::atomic<bool> FWordsQuit{false};
+    std::mutex FWordsLock;  // taken before FLock: words are taken and told in one go
 
     mutable std::mutex FLock;  // guards the fields below and orders writes against Stop
     std::deque<TText> FQueue;
@@ -96,4 +108,5 @@ private:
     unsigned FSpeakingGeneration = 0;
 
     std::thread FWorker;
+    std::thread FWords;
 };

@@ -379,6 +379,7 @@ bool TUtteranceSplitter::Next(std::size_t maxChars, std::u16string& utterance, s
         if (HasSomethingToSay(std::string_view(spelled.data(), cut)) ||
             std::any_of(text.begin() + start, text.begin() + stop, IsOtherScriptLetter)) {
             utterance.assign(text.substr(start, stop - start));
+            FUtteranceStart = start;
             return true;
         }
     }

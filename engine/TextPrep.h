@@ -82,6 +82,8 @@ public:
     // mark fits, falls within bareChars when it can: such a cut is a pause of its own anyway,
     // so it may as well come early when the first sound is waiting for it.
     bool Next(std::size_t maxChars, std::u16string& utterance, std::size_t bareChars = SIZE_MAX);
+    // Where the utterance Next gave last starts in the text (it is a piece of it).
+    std::size_t UtteranceStart() const { return FUtteranceStart; }
 
     // A paragraph's start: all of it when it ends within the characters looked at, else those.
     std::u16string_view Start() const { return FStart; }
@@ -96,6 +98,7 @@ private:
     std::u16string_view FText;
     std::u16string_view FStart;
     std::size_t FPos = 0;
+    std::size_t FUtteranceStart = 0;
     bool FParagraph = false;
     bool FEndKnown = false;
     std::size_t FEnd = 0, FRest = 0;

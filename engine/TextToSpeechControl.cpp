@@ -15,6 +15,7 @@ namespace {
 
 constexpr UINT WM_SPEECH_STARTED = WM_APP + 1;
 constexpr UINT WM_SPEECH_DONE = WM_APP + 2;
+constexpr UINT WM_WORD_HEARD = WM_APP + 3;
 
 // Dispatch ids of the methods for late-bound callers; the flag's is part of the contract.
 constexpr DISPID DISPID_SpeakText = 100;
@@ -148,10 +149,12 @@ HRESULT TTextToSpeechControl::Slot8() { return E_NOTIMPL; }
 HRESULT TTextToSpeechControl::Slot11() { return E_NOTIMPL; }
 
 HRESULT TTextToSpeechControl::SpeakText(BSTR text) {
+    // Every call counts, as the host counts them, even one with nothing to say.
+    const unsigned number = ++FSpeakCalls;
     return Guarded(tts::IID_ITextToSpeech, [&]() -> HRESULT {
         const UINT length = SysStringLen(text);  // a null BSTR is the empty text
         if (length == 0) return S_OK;
-        FEngine->Speak(reinterpret_cast<const char16_t*>(text), length);
+        FEngine->Speak(reinterpret_cast<const char16_t*>(text), length, number);
         return S_OK;
     });
 }
@@ -190,7 +193,16 @@ bool TTextToSpeechControl::SpeakingFlag() const { return FSpeaking && !FEngine->
 void TTextToSpeechControl::SpeechStarted(unsigned generation) { FWindow.Post(WM_SPEECH_STARTED, generation); }
 void TTextToSpeechControl::SpeechDone(unsigned generation) { FWindow.Post(WM_SPEECH_DONE, generation); }
 
+void TTextToSpeechControl::WordHeard(const THeardWord& word) {
+    {
+        std::lock_guard<std::mutex> lock(FWordsLock);
+        FWords.push_back(word);
+    }
+    FWindow.Post(WM_WORD_HEARD, word.Generation);
+}
+
 void TTextToSpeechControl::OnNews(UINT message, WPARAM generation) {
+    if (message == WM_WORD_HEARD) return TellWords();
     if (static_cast<unsigned>(generation) != FEngine->Generation()) return;  // a stopped speech
     if (message == WM_SPEECH_STARTED && !FSpeaking) {
         FSpeaking = true;
@@ -199,6 +211,33 @@ void TTextToSpeechControl::OnNews(UINT message, WPARAM generation) {
         FSpeaking = false;
         Tell(tts::DISPID_SpeakingDone);
     }
+}
+
+// Every word come in by now, those of a stopped speech left out; a sink told of one may stop
+// the speech, and the words after it are then left out too.
+void TTextToSpeechControl::TellWords() {
+    AddRef();
+    for (;;) {
+        THeardWord word;
+        {
+            std::lock_guard<std::mutex> lock(FWordsLock);
+            if (FWords.empty()) break;
+            word = FWords.front();
+            FWords.pop_front();
+        }
+        if (word.Generation != FEngine->Generation()) continue;
+        VARIANTARG args[3];
+        for (auto& a : args) {
+            VariantInit(&a);
+            V_VT(&a) = VT_I4;
+        }
+        V_I4(&args[2]) = static_cast<LONG>(word.TextNumber);
+        V_I4(&args[1]) = static_cast<LONG>(word.Position);
+        V_I4(&args[0]) = static_cast<LONG>(word.Length);
+        DISPPARAMS params{args, nullptr, 3, 0};
+        FEvents.FireToWordSinks(tts::DISPID_WordHeard, params);
+    }
+    Release();
 }
 
 void TTextToSpeechControl::Tell(DISPID dispid) {

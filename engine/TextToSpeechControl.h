@@ -1,6 +1,8 @@
 // The text-to-speech control: the COM face of TSpeechEngine. Lives on the thread that
 // created it (apartment-threaded) and tells its sinks "speaking started" and "speaking
-// done" on that thread only, from its message loop or nested in StopSpeech.
+// done" on that thread only, from its message loop or nested in StopSpeech; and, to the sinks
+// that ask for it, each word as it is heard (from its message loop), with the number of the
+// SpeakText call whose text holds it.
 #pragma once
 #include "../speech/TtsContract.h"
 #include "ConnectionPoint.h"
@@ -9,7 +11,9 @@
 
 #include <ocidl.h>
 
+#include <deque>
 #include <memory>
+#include <mutex>
 
 class TTextToSpeechControl final : public tts::ITextToSpeech,
                                    public IConnectionPointContainer,
@@ -56,13 +60,18 @@ private:
     // TSpeechEngine::TListener, called on the worker thread: only posts.
     void SpeechStarted(unsigned generation) override;
     void SpeechDone(unsigned generation) override;
+    void WordHeard(const THeardWord& word) override;
     void OnNews(UINT message, WPARAM generation);
+    void TellWords();
     void Tell(DISPID dispid);
     bool SpeakingFlag() const;
 
     LONG FRefs = 1;
     BYTE FData[sizeof tts::ControlData];
     bool FSpeaking = false;  // between the started and the done told to the sinks
+    unsigned FSpeakCalls = 0;
+    std::mutex FWordsLock;  // guards FWords, filled by the engine's thread
+    std::deque<THeardWord> FWords;
     TConnectionPoint FEvents;
     TNotifyWindow FWindow;
     std::unique_ptr<TSpeechEngine> FEngine;  // last: its worker stops before the window goes

@@ -1,9 +1,20 @@
 #include "WaveOutPlayer.h"
 
+#include <algorithm>
 #include <stdexcept>
 #include <string>
 
 namespace {
+
+// How far waveOutGetPosition runs ahead of what is heard. Under Wine it counts what was handed
+// to the sound server, whose buffer is heard later (measured in heard-bench); on Windows it
+// counts what the device has played.
+constexpr DWORD WinePositionLeadMs = 120;
+
+DWORD PositionLeadMs() {
+    const HMODULE ntdll = GetModuleHandleW(L"ntdll.dll");
+    return ntdll && GetProcAddress(ntdll, "wine_get_version") ? WinePositionLeadMs : 0;
+}
 
 std::string DeviceError(const char* what, MMRESULT rc) {
     char text[MAXERRORLENGTH] = {};
@@ -13,7 +24,8 @@ std::string DeviceError(const char* what, MMRESULT rc) {
 
 }  // namespace
 
-TWaveOutPlayer::TWaveOutPlayer(DWORD sampleRate) : FSampleRate(sampleRate) {
+TWaveOutPlayer::TWaveOutPlayer(DWORD sampleRate)
+    : FSampleRate(sampleRate), FLeadSamples(static_cast<std::size_t>(sampleRate) * PositionLeadMs() / 1000) {
     FBlockDone = CreateEventW(nullptr, FALSE, FALSE, nullptr);
     if (!FBlockDone) throw std::runtime_error("Cannot create an event for the audio output");
     try {
@@ -77,6 +89,7 @@ void TWaveOutPlayer::Close() {
 bool TWaveOutPlayer::Send(TBlock& block) {
     block.Aim();
     block.Start = FSent;
+    if (FSent == 0) FStreamBase = block.Stream;
     if (waveOutPrepareHeader(FDevice, &block.Header, sizeof(WAVEHDR)) != MMSYSERR_NOERROR) return false;
     if (waveOutWrite(FDevice, &block.Header, sizeof(WAVEHDR)) != MMSYSERR_NOERROR) {
         waveOutUnprepareHeader(FDevice, &block.Header, sizeof(WAVEHDR));
@@ -143,6 +156,7 @@ void TWaveOutPlayer::KeepUnplayed() {
         const std::size_t played = heard - block.Start;
         if (played < block.Samples.size()) {
             block.Samples.erase(block.Samples.begin(), block.Samples.begin() + static_cast<std::ptrdiff_t>(played));
+            block.Stream += played;
             FQueuedSamples -= played;
             break;
         }
@@ -172,15 +186,22 @@ TWaveOutPlayer::~TWaveOutPlayer() {
     CloseHandle(FBlockDone);
 }
 
-bool TWaveOutPlayer::Write(const std::int16_t* samples, std::size_t count) {
+bool TWaveOutPlayer::Write(const std::int16_t* samples, std::size_t count, const std::vector<TMark>& marks) {
     if (count == 0) return true;
     auto block = std::make_unique<TBlock>();
     block->Samples.assign(samples, samples + count);
     std::lock_guard<std::mutex> lock(FLock);
+    block->Stream = FWritten;
     if (FOpening || !FDevice) {
         block->Aim();
     } else if (FLost || !Send(*block)) {
         return false;
+    }
+    FWritten += count;
+    for (const TMark& mark : marks) {
+        const std::size_t at = block->Stream + std::min(mark.Offset, count - 1);
+        FMarks.push_back({at, mark.Word});
+        FMarks.back().Word.Sample = at;
     }
     if (FQueued.empty()) FLastProgress = GetTickCount();
     FQueuedSamples += count;
@@ -195,6 +216,7 @@ void TWaveOutPlayer::Reset() {
         DropDone();
         FSent = 0;
     }
+    FMarks.clear();
     // Blocks kept for a device not there yet are last in the queue.
     while (!FQueued.empty() && !(FQueued.back()->Header.dwFlags & WHDR_PREPARED)) {
         FQueuedSamples -= FQueued.back()->Samples.size();
@@ -251,9 +273,52 @@ void TWaveOutPlayer::Abandon() {
     FQueued.clear();
     FQueuedSamples = 0;
     FSent = 0;
+    FMarks.clear();
 }
 
 bool TWaveOutPlayer::Lost() {
     std::lock_guard<std::mutex> lock(FLock);
     return FLost;
+}
+
+bool TWaveOutPlayer::HeardStream(long long& heard) {
+    if (!FDevice || FOpening || FLost || FSent == 0) return false;
+    MMTIME position{};
+    position.wType = TIME_SAMPLES;
+    if (waveOutGetPosition(FDevice, &position, sizeof position) != MMSYSERR_NOERROR) return false;
+    std::size_t played = 0;
+    if (position.wType == TIME_SAMPLES) played = position.u.sample;
+    else if (position.wType == TIME_BYTES) played = position.u.cb / sizeof(std::int16_t);
+    else return false;
+    played = std::min(played, FSent);
+    heard = static_cast<long long>(FStreamBase + played) - static_cast<long long>(FLeadSamples);
+    return true;
+}
+
+void TWaveOutPlayer::TakeHeard(std::vector<THeardWord>& out) {
+    std::lock_guard<std::mutex> lock(FLock);
+    long long heard = 0;
+    if (FMarks.empty() || !HeardStream(heard)) return;
+    while (!FMarks.empty() && static_cast<long long>(FMarks.front().Stream) <= heard) {
+        out.push_back(FMarks.front().Word);
+        FMarks.pop_front();
+    }
+}
+
+void TWaveOutPlayer::TakeAllWords(std::vector<THeardWord>& out) {
+    std::lock_guard<std::mutex> lock(FLock);
+    for (const TStreamMark& mark : FMarks) out.push_back(mark.Word);
+    FMarks.clear();
+}
+
+DWORD TWaveOutPlayer::MsUntilNextWord() {
+    std::lock_guard<std::mutex> lock(FLock);
+    if (FMarks.empty() || FPaused) return INFINITE;
+    long long heard = 0;
+    // Not playing yet (opening, nothing sent): looked at again soon.
+    if (!HeardStream(heard)) return 10;
+    const long long ahead = static_cast<long long>(FMarks.front().Stream) - heard;
+    if (ahead <= 0) return 0;
+    const long long ms = (ahead * 1000 + FSampleRate - 1) / FSampleRate;
+    return static_cast<DWORD>(std::min<long long>(ms, 100));
 }

@@ -9,7 +9,12 @@
 // while idle or paused (Release): what a paused device has not played yet is kept, and blocks
 // written while the device is closed are kept too; EnsureOpen opens the device again and
 // queues them, so playback goes on where it stopped. Write never opens the device itself.
+// A block may carry words, each at a sample of its own: TakeHeard hands out those whose sample
+// the listener has heard by now, from any thread. The device's position runs ahead of what is
+// heard by the sound system's own buffer (under Wine ~90 ms); the player takes that lead off.
 #pragma once
+#include "HeardWord.h"
+
 #include <windows.h>
 #include <mmsystem.h>
 
@@ -51,7 +56,17 @@ public:
     bool IsOpen();
     // Kept for the next EnsureOpen while the device is closed; false: the device refused the
     // block or was lost.
-    bool Write(const std::int16_t* samples, std::size_t count);
+    struct TMark {
+        std::size_t Offset;  // samples into the block
+        THeardWord Word;
+    };
+    bool Write(const std::int16_t* samples, std::size_t count, const std::vector<TMark>& marks = {});
+    // Appends the words heard by now, in the order written; they are given out once only.
+    void TakeHeard(std::vector<THeardWord>& out);
+    // Appends every word not given out yet (a speech that has played out).
+    void TakeAllWords(std::vector<THeardWord>& out);
+    // How long until the next word is due to be heard; INFINITE when none waits or while paused.
+    DWORD MsUntilNextWord();
     void Reset();    // drops everything queued, silent at once
     void Pause();
     // true: blocks are kept for a closed device, which EnsureOpen must open to play them.
@@ -72,6 +87,7 @@ private:
         WAVEHDR Header{};
         std::vector<std::int16_t> Samples;
         std::size_t Start = 0;  // the device's sample position at its first sample
+        std::size_t Stream = 0;  // its first sample's place among all samples ever written
         void Aim();             // the header onto the samples, not yet prepared
     };
     HWAVEOUT OpenDevice();
@@ -81,6 +97,14 @@ private:
     void KeepUnplayed();       // FLock held: the device's blocks, less what was heard, unprepared
     void DropDone();           // FLock held, device open: frees the blocks the device is done with
     void Close();
+    // FLock held: the place in the stream of all samples written that has been heard (before
+    // the stream's start while the device's lead has not been played yet); false when the
+    // device is not playing.
+    bool HeardStream(long long& heard);
+    struct TStreamMark {
+        std::size_t Stream;
+        THeardWord Word;
+    };
 
     DWORD FSampleRate;
     HANDLE FBlockDone = nullptr;
@@ -89,6 +113,10 @@ private:
     std::deque<std::unique_ptr<TBlock>> FQueued;
     std::size_t FQueuedSamples = 0;
     std::size_t FSent = 0;  // samples sent to the device since it was opened or reset
+    std::size_t FStreamBase = 0;  // the stream's place at device position 0
+    std::size_t FWritten = 0;     // samples ever written: the stream's end
+    std::deque<TStreamMark> FMarks;
+    std::size_t FLeadSamples;     // how far the device's position runs ahead of the sound
     bool FPaused = false;  // also while closed: a device opened then starts paused
     DWORD FLastProgress = 0;  // tick count of the last block done, first block queued or restart
     bool FLost = false;

@@ -2,12 +2,14 @@
 #include "ErrorInfo.h"
 #include "SoundServer.h"
 #include "Wait.h"
+#include "WordCheck.h"
 #include "speech/TtsContract.h"
 
 #include <gtest/gtest.h>
 #include <ocidl.h>
 #include <olectl.h>
 
+#include <algorithm>
 #include <cstring>
 #include <functional>
 #include <random>
@@ -49,6 +51,63 @@ public:
         Ticks.push_back(GetTickCount());
         if (OnEvent) OnEvent(id);
         return S_OK;
+    }
+    ULONG Refs() const { return FRefs; }
+
+private:
+    ULONG FRefs = 0;
+};
+
+// A sink that asks for words: it notes each event, a word's call number and span with it.
+class TWordSink : public IDispatch {
+public:
+    struct TEvent {
+        DISPID Id;
+        LONG Call, Position, Length;
+        DWORD Thread;
+    };
+    std::vector<TEvent> Events;
+    std::function<void(const TEvent&)> OnEvent;
+
+    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** out) override {
+        if (iid == IID_IUnknown || iid == IID_IDispatch || iid == tts::DIID_TextToSpeechEvents ||
+            iid == tts::IID_WordHeardWanted) {
+            *out = this;
+            AddRef();
+            return S_OK;
+        }
+        *out = nullptr;
+        return E_NOINTERFACE;
+    }
+    ULONG STDMETHODCALLTYPE AddRef() override { return ++FRefs; }
+    ULONG STDMETHODCALLTYPE Release() override { return --FRefs; }
+    HRESULT STDMETHODCALLTYPE GetTypeInfoCount(UINT* n) override { *n = 0; return S_OK; }
+    HRESULT STDMETHODCALLTYPE GetTypeInfo(UINT, LCID, ITypeInfo**) override { return E_NOTIMPL; }
+    HRESULT STDMETHODCALLTYPE GetIDsOfNames(REFIID, LPOLESTR*, UINT, LCID, DISPID*) override { return E_NOTIMPL; }
+    HRESULT STDMETHODCALLTYPE Invoke(DISPID id, REFIID, LCID, WORD, DISPPARAMS* params, VARIANT*, EXCEPINFO*,
+                                     UINT*) override {
+        TEvent e{id, 0, 0, 0, GetCurrentThreadId()};
+        if (id == tts::DISPID_WordHeard) {
+            EXPECT_EQ(params->cArgs, 3u);
+            if (params->cArgs != 3) return DISP_E_BADPARAMCOUNT;
+            for (UINT i = 0; i < 3; ++i) EXPECT_EQ(V_VT(&params->rgvarg[i]), VT_I4);
+            e.Call = V_I4(&params->rgvarg[2]);
+            e.Position = V_I4(&params->rgvarg[1]);
+            e.Length = V_I4(&params->rgvarg[0]);
+        } else {
+            EXPECT_EQ(params->cArgs, 0u);
+        }
+        Events.push_back(e);
+        if (OnEvent) OnEvent(e);
+        return S_OK;
+    }
+    // The spans of the words of call `call`.
+    std::vector<word_check::TSpan> WordsOf(LONG call) const {
+        std::vector<word_check::TSpan> spans;
+        for (const auto& e : Events)
+            if (e.Id == tts::DISPID_WordHeard && e.Call == call)
+                spans.push_back({static_cast<std::size_t>(e.Position), static_cast<std::size_t>(e.Length)});
+        return spans;
     }
     ULONG Refs() const { return FRefs; }
 
@@ -103,12 +162,14 @@ protected:
         ASSERT_NE(FCookie, 0u);
     }
     void TearDown() override {
+        if (FPoint) UnadviseWordSink();
         if (FPoint) {
             EXPECT_EQ(FPoint->Unadvise(FCookie), S_OK);
             FPoint->Release();
         }
         if (FTts) FTts->Release();
         EXPECT_EQ(FSink.Refs(), 0u) << "the control let go of its sink";
+        EXPECT_EQ(FWords.Refs(), 0u) << "the control let go of its word sink";
         CoUninitialize();
     }
 
@@ -144,6 +205,20 @@ protected:
         u"This is a long text that keeps the engine busy for a good while, so that the test can act on "
         u"it while it is still being heard, and then it goes on for another sentence just to be sure.";
 
+    // Connects the sink that asks for words, for the rest of the test.
+    void AdviseWordSink() {
+        ASSERT_EQ(FPoint->Advise(&FWords, &FWordsCookie), S_OK);
+    }
+    void UnadviseWordSink() {
+        if (FWordsCookie) EXPECT_EQ(FPoint->Unadvise(FWordsCookie), S_OK);
+        FWordsCookie = 0;
+    }
+    std::size_t DoneCount() const {
+        return std::count_if(FWords.Events.begin(), FWords.Events.end(), [](const auto& e) { return e.Id == Done; });
+    }
+    TWordSink FWords;
+    DWORD FWordsCookie = 0;
+
     tts::ITextToSpeech* FTts = nullptr;
     IConnectionPoint* FPoint = nullptr;
     TSink FSink;
@@ -161,6 +236,48 @@ TEST_F(Control, SpeaksWithStartedThenDoneOnTheCallingThreadAndTheFlagFollows) {
     EXPECT_EQ(FSink.Events, (Events{Started, Done}));
     EXPECT_EQ(Flag(), 0);
     for (const DWORD t : FSink.Threads) EXPECT_EQ(t, GetCurrentThreadId());
+}
+
+// The fixture's sink does not ask for words: it is never called with their dispid (it fails the
+// test if called with arguments) while the one that asks hears each word of its call.
+TEST_F(Control, WordsGoOnlyToASinkThatAsksWithTheNumberOfTheirCallOnTheControlsThread) {
+    TWordSink& words = FWords;
+    AdviseWordSink();
+    ASSERT_EQ(Speak(u""), S_OK);  // call 1, with nothing to say
+    const std::u16string text = u"Two calls: this is the second one, with 12 words and a line\r\nbreak.";
+    ASSERT_EQ(Speak(text), S_OK);  // call 2
+    ASSERT_TRUE(WaitForEvents(2));
+    ASSERT_TRUE(PumpUntil([&] { return !words.Events.empty() && words.Events.back().Id == Done; }));
+    EXPECT_EQ(FSink.Events, (Events{Started, Done}));
+    EXPECT_EQ(word_check::Check(text, words.WordsOf(2), true), "");
+    EXPECT_EQ(words.Events.front().Id, Started) << "words come between started and done";
+    for (const auto& e : words.Events) {
+        EXPECT_TRUE(e.Id != tts::DISPID_WordHeard || e.Call == 2) << e.Call;
+        EXPECT_EQ(e.Thread, GetCurrentThreadId());
+    }
+}
+
+// A copy read while a word is heard: StopSpeech and SpeakText from inside the word's event.
+// Nothing of the old text is told after the stop; the new text is told whole.
+TEST_F(Control, ANewTextMidWordTellsNothingOfTheOldOneAfterTheStop) {
+    TWordSink& words = FWords;
+    AdviseWordSink();
+    const std::u16string first = Long, second = u"A new text, copied while the old one was heard.";
+    std::size_t stoppedAt = 0;
+    words.OnEvent = [&](const TWordSink::TEvent& e) {
+        if (e.Id != tts::DISPID_WordHeard || stoppedAt != 0 || words.WordsOf(1).size() < 3) return;
+        EXPECT_EQ(FTts->StopSpeech(), S_OK);
+        stoppedAt = words.Events.size();
+        EXPECT_EQ(Speak(second), S_OK);
+    };
+    ASSERT_EQ(Speak(first), S_OK);
+    // Done of the stopped speech (nested in the stop), then of the new one.
+    ASSERT_TRUE(PumpUntil([&] { return DoneCount() == 2; }, 60000));
+    for (std::size_t k = stoppedAt; k < words.Events.size(); ++k)
+        EXPECT_TRUE(words.Events[k].Id != tts::DISPID_WordHeard || words.Events[k].Call == 2) << k;
+    EXPECT_EQ(word_check::Check(first, words.WordsOf(1), false), "");
+    EXPECT_EQ(words.WordsOf(1).size(), 3u);
+    EXPECT_EQ(word_check::Check(second, words.WordsOf(2), true), "");
 }
 
 TEST_F(Control, TextHandedWhileSpeakingIsSpokenAfterItInTheSameSpeech) {

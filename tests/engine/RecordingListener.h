@@ -1,6 +1,7 @@
 // A listener of the engine that notes what it is told: "S<generation>" for started,
-// "D<generation>" for done, and every sample written to the device; a text spoken through it,
-// and how long its sound lasts.
+// "D<generation>" for done, every sample written to the device, and each word heard with how
+// many samples had been written when it was told; a text spoken through it, and how long its
+// sound lasts.
 #pragma once
 #include "SpeechEngine.h"
 #include "Wait.h"
@@ -32,6 +33,18 @@ public:
         std::lock_guard<std::mutex> lock(FLock);
         FAudio.insert(FAudio.end(), samples, samples + count);
     }
+    struct TWord {
+        THeardWord Word;
+        std::size_t WrittenBefore;
+    };
+    void WordHeard(const THeardWord& word) override {
+        std::lock_guard<std::mutex> lock(FLock);
+        FWords.push_back({word, FAudio.size()});
+    }
+    std::vector<TWord> Words() {
+        std::lock_guard<std::mutex> lock(FLock);
+        return FWords;
+    }
     std::string Events() {
         std::lock_guard<std::mutex> lock(FLock);
         return FEvents;
@@ -44,6 +57,7 @@ public:
         std::lock_guard<std::mutex> lock(FLock);
         FEvents.clear();
         FAudio.clear();
+        FWords.clear();
     }
 
 private:
@@ -55,6 +69,7 @@ private:
     std::mutex FLock;
     std::string FEvents;
     std::vector<std::int16_t> FAudio;
+    std::vector<TWord> FWords;
 };
 
 // What the engine writes for one text spoken alone, from its start to its done.
