@@ -191,3 +191,10 @@ double TMonitorRecorder::MedianDeliveryDelayMs() {
     std::sort(above.begin(), above.end());
     return above[above.size() / 2];
 }
+
+std::vector<std::int16_t> TMonitorRecorder::Samples(std::size_t from, std::size_t count) {
+    std::lock_guard<std::mutex> lock(FLock);
+    if (from >= FRecording.size()) return {};
+    const std::size_t n = std::min(count, FRecording.size() - from);
+    return {FRecording.begin() + static_cast<std::ptrdiff_t>(from), FRecording.begin() + static_cast<std::ptrdiff_t>(from + n)};
+}

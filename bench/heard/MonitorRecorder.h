@@ -42,6 +42,8 @@ public:
     double TimeOf(std::size_t index);
     // Time of the last sample after `mark` reaching `threshold` among those played by `untilMs`.
     std::optional<double> LastLoud(std::size_t mark, double untilMs, int threshold);
+    // A copy of recorded samples [from, from + count), fewer at the recording's end.
+    std::vector<std::int16_t> Samples(std::size_t from, std::size_t count);
     // Median of how much later than the tightest bound near it each buffer came back (ms): how
     // much the capture path's delivery varies, for the report.
     double MedianDeliveryDelayMs();
