@@ -294,6 +294,8 @@ bool TSpeechEngine::SpeakText(const TText& item) {
 
 // Words thread: each word as the device's position reaches it.
 void TSpeechEngine::RunWords() {
+    // It only looks at the device's position, and is late by as long as it waits for a processor.
+    SetThreadPriority(GetCurrentThread(), THREAD_PRIORITY_HIGHEST);
     while (!FWordsQuit) {
         WaitForSingleObject(FWordsWake, FPlayer.MsUntilNextWord());
         TellWords(false);

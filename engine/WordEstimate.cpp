@@ -114,7 +114,7 @@ void TWordEstimate::Feed(const std::int16_t* samples, std::size_t count, const T
         const double weight = PhraseWeight();
         TellDue(pauseAt, tell, false);
         if (!FInPhrase) continue;  // the phrase was told to its end
-        if (said < 0.7 * weight * FPace) {
+        if (said < BreakShare * weight * FPace) {
             // A break inside the phrase: its other words start after it.
             FPhraseFirst = FNext;
             FInPhrase = false;

@@ -5,8 +5,9 @@
 //   enough to be one) with the sound after it;
 // - between, the words of a phrase (up to a clause or sentence mark) follow one another by
 //   their spelled length at the voice's pace, measured on the phrases it has said so far;
-// - a pause that comes well before a phrase's estimated end is taken as a break inside it: the
-//   rest of the phrase starts after it.
+// - a pause that comes well before a phrase's estimated end (under BreakShare of it) is taken as
+//   a break inside it: the rest of the phrase starts after it; a later one as its end, the words
+//   not told yet told at once (late rather than early).
 // Pure C++, so it can be measured and tested anywhere.
 #pragma once
 #include "Voice.h"
@@ -30,6 +31,8 @@ public:
     static constexpr std::size_t PauseSamples = 16000 * 120 / 1000;
     // Samples per unit of spelled length: a start for a voice, and the bounds of what is measured.
     static constexpr double StartPace = 1000, MinPace = 400, MaxPace = 3000;
+    // A pause before this share of a phrase's estimated length is a break inside it; later, its end.
+    static constexpr double BreakShare = 0.4;
 
     struct TPlannedWord {
         std::size_t Position, Length;

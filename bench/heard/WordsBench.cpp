@@ -7,6 +7,7 @@
 #include "../BenchClock.h"
 #include "MonitorRecorder.h"
 #include "SpeechEngine.h"
+#include "WordEstimate.h"
 
 #include <windows.h>
 #include <shellapi.h>
@@ -119,9 +120,38 @@ std::size_t Locate(TMonitorRecorder& recorder, const std::vector<std::int16_t>& 
     return guess - Reach + bestLag;
 }
 
+// How far an estimate of word places drifts over a phrase: the end of each phrase as its words'
+// places and lengths put it (its last word's start plus that word's length at the pace between
+// the phrase's first and last word) against where the pause after it starts in the sound.
+// Words after a pause start with its sound, so this is the error that builds up within a phrase.
+void PhraseEndErrors(std::u16string_view text, const std::vector<TListener::TTold>& told, std::size_t base,
+                     const std::vector<std::int16_t>& written, std::vector<double>& errors) {
+    const auto planned = TWordEstimate::WordsOf(text);
+    std::size_t k = 0;
+    std::vector<std::pair<const TWordEstimate::TPlannedWord*, std::size_t>> phrase;
+    for (const auto& t : told) {
+        while (k < planned.size() && planned[k].Position < t.Word.Position) ++k;
+        if (k == planned.size() || planned[k].Position != t.Word.Position || t.Word.Sample < base) return;
+        phrase.push_back({&planned[k], t.Word.Sample - base});
+        if (!planned[k].EndsPhrase) continue;
+        if (phrase.size() >= 3) {
+            double weight = 0;
+            for (std::size_t j = 0; j + 1 < phrase.size(); ++j) weight += phrase[j].first->Weight;
+            const double pace = (phrase.back().second - phrase.front().second) / weight;
+            const double end = phrase.back().second + phrase.back().first->Weight * pace;
+            std::size_t silent = 0, i = phrase.back().second;
+            for (; i < written.size() && silent < TWordEstimate::PauseSamples; ++i)
+                silent = std::abs(static_cast<int>(written[i])) < TWordEstimate::SilenceThreshold ? silent + 1 : 0;
+            if (silent == TWordEstimate::PauseSamples) errors.push_back((end - double(i - silent)) * 1000.0 / SampleRate);
+        }
+        phrase.clear();
+    }
+}
+
 struct TParagraph {
     const char* Name;
     const char16_t* Text;
+    bool Estimated;  // by a voice that cannot say where its words are
 };
 
 const TParagraph Paragraphs[] = {
@@ -130,13 +160,15 @@ const TParagraph Paragraphs[] = {
      u"hundred and twelve steps to light the lamp. Ships passing in the night saw its beam from twenty miles "
      u"away. When the storms came in winter, he stayed up until dawn, watching the waves break over the rocks "
      u"below. In the spring of 1953 a letter arrived from the harbour board: the lamp would be run by a "
-     u"machine, and the keeper could retire to the village with a small pension and the thanks of the town."},
+     u"machine, and the keeper could retire to the village with a small pension and the thanks of the town.",
+     false},
     {"German (Pico)",
      u"Der alte Leuchtturm stand am Ende der Hafenmauer, und jeden Abend stieg der Wärter die hundertzwölf "
      u"Stufen hinauf, um die Lampe anzuzünden. Schiffe, die in der Nacht vorbeifuhren, sahen seinen Strahl aus "
      u"zwanzig Meilen Entfernung. Wenn im Winter die Stürme kamen, blieb er bis zum Morgengrauen wach und sah "
      u"zu, wie die Wellen über die Felsen schlugen. Im Frühjahr kam ein Brief der Hafenbehörde: Die Lampe "
-     u"sollte von einer Maschine betrieben werden, und der Wärter durfte mit einer kleinen Rente ins Dorf ziehen."},
+     u"sollte von einer Maschine betrieben werden, und der Wärter durfte mit einer kleinen Rente ins Dorf ziehen.",
+     true},
 };
 
 void Run(int runs, int threshold) {
@@ -144,7 +176,7 @@ void Run(int runs, int threshold) {
     TSpeechEngine engine(listener);
     TMonitorRecorder recorder(L"Monitor", SampleRate);
     for (const TParagraph& p : Paragraphs) {
-        std::vector<double> late, drift;
+        std::vector<double> late, drift, phraseEnds;
         std::size_t words = 0;
         for (int run = 0; run < runs; ++run) {
             if (!recorder.WaitQuiet(400, threshold)) throw std::runtime_error("the sink never fell quiet");
@@ -167,6 +199,7 @@ void Run(int runs, int threshold) {
             while (wLast > 0 && std::abs(static_cast<int>(written[wLast - 1])) < threshold) --wLast;
             const auto rLast = recorder.FirstLoud(recorded(wLast - 1) - std::min<std::size_t>(recorded(wLast - 1), 160), threshold, 1000);
             if (rLast) drift.push_back((static_cast<double>(*rLast) - static_cast<double>(recorded(wLast - 1))) * 1000.0 / SampleRate);
+            if (p.Estimated) PhraseEndErrors(p.Text, listener.Told(), base, written, phraseEnds);
             for (const auto& told : listener.Told()) {
                 if (told.Word.Sample < base) continue;
                 const std::size_t i = told.Word.Sample - base;
@@ -181,6 +214,7 @@ void Run(int runs, int threshold) {
         std::printf("%s, %d runs, %zu words:\n", p.Name, runs, words);
         Report("told after its first sample was heard", late);
         Report("recording against written, at the end", drift);
+        if (p.Estimated) Report("phrase end by its words against its pause", phraseEnds);
     }
 }
 
