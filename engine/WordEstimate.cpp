@@ -67,6 +67,10 @@ double TWordEstimate::PhraseWeight() const {
     return w;
 }
 
+void TWordEstimate::Measure(double samples, double weight) {
+    FPace = std::clamp(0.6 * FPace + 0.4 * (samples / weight), MinPace, MaxPace);
+}
+
 void TWordEstimate::StartPhrase(std::size_t at) {
     FPhraseFirst = FNext;
     FPhraseStart = at;
@@ -86,9 +90,11 @@ void TWordEstimate::TellDue(std::size_t end, const TVoice::TWordSink& tell, bool
         offset += w.Weight;
         ++FNext;
         if (w.EndsPhrase) {
-            // The next phrase waits for the sound after its pause, or for this one's end.
+            // The next phrase waits for the sound after its pause, or for this one's end; the
+            // pause, when it comes, tells how long this one took.
             FInPhrase = false;
             FNextPhraseBy = FPhraseStart + static_cast<std::size_t>(offset * FPace * 1.3);
+            FToldPhraseWeight = offset;
             break;
         }
     }
@@ -102,14 +108,22 @@ void TWordEstimate::Feed(const std::int16_t* samples, std::size_t count, const T
         if (std::abs(static_cast<int>(samples[i])) >= SilenceThreshold) {
             // A phrase starts with the first sound, after a pause, or where the last one should
             // have ended when the voice ran on without a pause.
-            if (!FInPhrase && FNext < FWords.size() && (!FSounded || FSilent >= PauseSamples || at >= FNextPhraseBy))
+            if (!FInPhrase && FNext < FWords.size() && (!FSounded || FSilent >= PauseSamples || at >= FNextPhraseBy)) {
+                if (FSilent < PauseSamples) FToldPhraseWeight = 0;  // ran on: its length is unknown
                 StartPhrase(at);
+            }
             FSounded = true;
             FSilent = 0;
             continue;
         }
-        if (++FSilent != PauseSamples || !FInPhrase) continue;
+        if (++FSilent != PauseSamples) continue;
         const std::size_t pauseAt = at + 1 - PauseSamples;
+        if (!FInPhrase) {
+            // The pause after a phrase told to its end.
+            if (FToldPhraseWeight > 0) Measure(pauseAt - FPhraseStart, FToldPhraseWeight);
+            FToldPhraseWeight = 0;
+            continue;
+        }
         const double said = static_cast<double>(pauseAt - FPhraseStart);
         const double weight = PhraseWeight();
         TellDue(pauseAt, tell, false);
@@ -123,7 +137,7 @@ void TWordEstimate::Feed(const std::int16_t* samples, std::size_t count, const T
         }
         // Its end, sooner than estimated: the words not told yet were said before the pause
         // (told late, never early). The pace is what this phrase took.
-        FPace = std::clamp(0.7 * FPace + 0.3 * (said / weight), MinPace, MaxPace);
+        Measure(said, weight);
         TellDue(pauseAt, tell, true);
         FNextPhraseBy = SIZE_MAX;
     }

@@ -30,7 +30,7 @@ public:
     static constexpr int SilenceThreshold = 80;
     static constexpr std::size_t PauseSamples = 16000 * 120 / 1000;
     // Samples per unit of spelled length: a start for a voice, and the bounds of what is measured.
-    static constexpr double StartPace = 1000, MinPace = 400, MaxPace = 3000;
+    static constexpr double StartPace = 900, MinPace = 400, MaxPace = 3000;
     // A pause before this share of a phrase's estimated length is a break inside it; later, its end.
     static constexpr double BreakShare = 0.4;
 
@@ -43,6 +43,7 @@ public:
 
 private:
     void StartPhrase(std::size_t at);
+    void Measure(double samples, double weight);  // a phrase's length: the pace moves towards it
     void TellDue(std::size_t end, const TVoice::TWordSink& tell, bool all);
     double PhraseWeight() const;
 
@@ -54,6 +55,7 @@ private:
     bool FInPhrase = false;        // the phrase's sound has started, no pause since
     bool FSounded = false;         // any sound yet
     std::size_t FNextPhraseBy = SIZE_MAX;  // the next phrase starts by here even without a pause
+    double FToldPhraseWeight = 0;  // of the phrase told to its end, until its pause measures it
     std::size_t FSeen = 0;         // samples fed
     std::size_t FSilent = 0;       // silent samples at the end of what was fed
     std::size_t FChunkStart = 0, FChunkEnd = 0;  // the chunk being fed
