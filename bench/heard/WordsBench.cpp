@@ -169,6 +169,11 @@ const TParagraph Paragraphs[] = {
      u"zu, wie die Wellen über die Felsen schlugen. Im Frühjahr kam ein Brief der Hafenbehörde: Die Lampe "
      u"sollte von einer Maschine betrieben werden, und der Wärter durfte mit einer kleinen Rente ins Dorf ziehen.",
      true},
+    {"Polish (eSpeak NG)",
+     u"Rano cała rodzina poszła nad jezioro, bo pogoda wreszcie się poprawiła. Dzieci biegły przodem i "
+     u"szukały płaskich kamieni, które puszczały po wodzie. Ojciec niósł ciężki kosz z chlebem, serem i "
+     u"jabłkami, a matka koc i książki. Na brzegu znaleźli miejsce pod starą wierzbą, gdzie był cień i spokój.",
+     false},
 };
 
 void Run(int runs, int threshold) {
