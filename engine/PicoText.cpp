@@ -48,6 +48,18 @@ char32_t ForPico(char32_t c) {
     return ' ';
 }
 
+// A hyphen standing alone between words is a dash typed on a keyboard ("kam - und"): Pico
+// pauses there as at a comma, but reads it out when a tag follows it. Between numbers
+// ("5 - 3") it may be a minus.
+bool IsLoneHyphen(std::u16string_view text, std::size_t i) {
+    if (text[i] != '-') return false;
+    const bool blankBefore = i == 0 || text[i - 1] == ' ', blankAfter = i + 1 == text.size() || text[i + 1] == ' ';
+    if (!blankBefore || !blankAfter) return false;
+    const bool digitBefore = i >= 2 && text[i - 2] >= '0' && text[i - 2] <= '9';
+    const bool digitAfter = i + 2 < text.size() && text[i + 2] >= '0' && text[i + 2] <= '9';
+    return !(digitBefore && digitAfter);
+}
+
 }  // namespace
 
 TConverted ToPicoTextMapped(std::u16string_view text, std::string_view language) {
@@ -67,7 +79,7 @@ TConverted ToPicoTextMapped(std::u16string_view text, std::string_view language)
             r.Text += ' ';
             r.Text += words;
             r.Text += ' ';
-        } else if (IsDash(static_cast<char16_t>(c)) || c == 0x2026) {
+        } else if (IsDash(static_cast<char16_t>(c)) || c == 0x2026 || IsLoneHyphen(text, i)) {
             // Pico passes both over without a pause, and its pause for "..." lasts well over a second.
             if (c != 0x2026 && DashBetweenDigits(text, i)) {
                 r.Text += '-';

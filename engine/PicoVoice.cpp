@@ -22,8 +22,9 @@ std::mutex& ModuleLock() {
 
 // Pico's working memory per language, its resources included.
 constexpr std::uint32_t SystemBytes = 2500000;
-// The longest utterance handed over, in UTF-8 bytes, with its terminating zero.
-constexpr std::uint32_t TextBytes = 4096;
+// The longest utterance handed over, in UTF-8 bytes, with its terminating zero: the splitter's
+// longest utterance with its words' marks, even if every sign in it became words.
+constexpr std::uint32_t TextBytes = 16384;
 constexpr std::uint32_t OutputBytes = 256;
 // About 30 ms at 16 kHz, as flite's chunks.
 constexpr std::size_t ChunkSamples = 480;
@@ -182,28 +183,32 @@ void TPicoVoice::Load(const std::filesystem::path& file, const std::string& name
 }
 
 bool TPicoVoice::Speak(std::u16string_view utterance, const TChunkSink& sink, const TWordSink& words) {
-    std::string text = textprep::ToPicoText(utterance, FLanguage);
-    if (!textprep::HasSomethingToSay(text)) return true;  // nothing this voice can read
-    if (text.size() + 1 > TextBytes) text.resize(TextBytes - 1);  // the splitter keeps far below
+    const textprep::TConverted pico = textprep::ToPicoTextMapped(utterance, FLanguage);
+    if (!textprep::HasSomethingToSay(pico.Text)) return true;  // nothing this voice can read
+    std::optional<TPicoWords> placed;
+    if (words) placed.emplace(utterance, pico);
+    // Marks only where they fit whole (a tag cut in two would be read out); the splitter keeps
+    // far below either length.
+    std::string text = placed && placed->MarkedText().size() < TextBytes ? placed->MarkedText() : pico.Text;
+    if (text.size() + 1 > TextBytes) text.resize(TextBytes - 1);
     std::lock_guard<std::mutex> lock(ModuleLock());
     if (!FModule) return false;
     try {
-        std::optional<TWordEstimate> estimate;
-        if (words) estimate.emplace(utterance, FPace);
-        return Synthesise(text, sink, estimate ? &*estimate : nullptr, words);
+        return Synthesise(text, sink, placed ? &*placed : nullptr, words);
     } catch (const std::runtime_error&) {
         Fault();
         return false;
     }
 }
 
-bool TPicoVoice::Synthesise(const std::string& text, const TChunkSink& sink, TWordEstimate* words, const TWordSink& tell) {
+bool TPicoVoice::Synthesise(const std::string& text, const TChunkSink& sink, TPicoWords* words, const TWordSink& tell) {
     const std::uint32_t engine = Engine();
     PutString(FText, text);
     std::uint32_t at = FText, left = static_cast<std::uint32_t>(text.size() + 1);  // the zero ends the text
     std::vector<std::int16_t> chunk;
     chunk.reserve(ChunkSamples + OutputBytes / 2);
     std::int32_t r = 0;
+    std::size_t steps = 0, produced = 0;  // calls that gave nothing since the last sound; samples so far
     const auto abandon = [&] {
         Call(PICO_RESET_ENGINE, {engine, ResetFull}, r);
         return false;
@@ -219,16 +224,24 @@ bool TPicoVoice::Synthesise(const std::string& text, const TChunkSink& sink, TWo
             if (r != StepBusy && r != StepIdle) return abandon();
             const std::int16_t bytes = Short(FScratch + CountSlot);
             if (bytes < 0 || bytes > static_cast<std::int16_t>(OutputBytes)) return abandon();
-            const std::uint8_t* samples = MemoryAt(FOutput, static_cast<std::size_t>(bytes));
-            const std::size_t old = chunk.size();
-            chunk.resize(old + static_cast<std::size_t>(bytes) / 2);
-            std::memcpy(chunk.data() + old, samples, (static_cast<std::size_t>(bytes) / 2) * 2);
-            // The last piece is kept for after the loop, so that the words left go before it.
-            if (chunk.size() >= ChunkSamples && r == StepBusy) {
+            if (bytes == 0) {
+                ++steps;
+                continue;
+            }
+            // A full chunk goes on once more sound follows it: the last one is kept for after
+            // the loop, so that the words left go before it.
+            if (chunk.size() >= ChunkSamples) {
                 if (words) words->Feed(chunk.data(), chunk.size(), tell);
                 if (!sink(chunk.data(), chunk.size())) return abandon();
                 chunk.clear();
             }
+            if (words) words->Steps(steps, produced);
+            steps = 0;
+            produced += static_cast<std::size_t>(bytes) / 2;
+            const std::uint8_t* samples = MemoryAt(FOutput, static_cast<std::size_t>(bytes));
+            const std::size_t old = chunk.size();
+            chunk.resize(old + static_cast<std::size_t>(bytes) / 2);
+            std::memcpy(chunk.data() + old, samples, (static_cast<std::size_t>(bytes) / 2) * 2);
         } while (r == StepBusy);
     }
     if (words && !chunk.empty()) {

@@ -1,11 +1,10 @@
 // A voice of the Pico synthesiser for one language, speaking from that language's two files
 // (text analysis and signal generation). Each voice has its own instance of the module, so a
 // fault in one ends only that voice; once faulted, it fails every utterance.
-// Pico says nothing of where its words are: their places are estimated from its sound
-// (WordEstimate.h).
+// Pico says nothing of where its words are: marks in its text find them (PicoWords.h).
 #pragma once
 #include "Voice.h"
-#include "WordEstimate.h"
+#include "PicoWords.h"
 #include "pico/PicoModule.h"
 
 #include <cstdint>
@@ -52,7 +51,7 @@ protected:
 
 private:
     void Load(const std::filesystem::path& file, const std::string& name, std::uint32_t resourceSlot);
-    bool Synthesise(const std::string& text, const TChunkSink& sink, TWordEstimate* words, const TWordSink& tell);
+    bool Synthesise(const std::string& text, const TChunkSink& sink, TPicoWords* words, const TWordSink& tell);
     void Fault();
 
     std::string FLanguage;
@@ -60,5 +59,4 @@ private:
     std::uint32_t FScratch = 0;  // handles and small results
     std::uint32_t FText = 0;     // the utterance handed over
     std::uint32_t FOutput = 0;   // audio taken out
-    double FPace = TWordEstimate::StartPace;  // of its words, as measured so far
 };

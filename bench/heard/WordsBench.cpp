@@ -7,7 +7,6 @@
 #include "../BenchClock.h"
 #include "MonitorRecorder.h"
 #include "SpeechEngine.h"
-#include "WordEstimate.h"
 
 #include <windows.h>
 #include <shellapi.h>
@@ -120,38 +119,34 @@ std::size_t Locate(TMonitorRecorder& recorder, const std::vector<std::int16_t>& 
     return guess - Reach + bestLag;
 }
 
-// How far an estimate of word places drifts over a phrase: the end of each phrase as its words'
-// places and lengths put it (its last word's start plus that word's length at the pace between
-// the phrase's first and last word) against where the pause after it starts in the sound.
-// Words after a pause start with its sound, so this is the error that builds up within a phrase.
-void PhraseEndErrors(std::u16string_view text, const std::vector<TListener::TTold>& told, std::size_t base,
-                     const std::vector<std::int16_t>& written, std::vector<double>& errors) {
-    const auto planned = TWordEstimate::WordsOf(text);
-    std::size_t k = 0;
-    std::vector<std::pair<const TWordEstimate::TPlannedWord*, std::size_t>> phrase;
+// Whether a voice that finds its words by marks (Pico) places them on the right words: a word
+// told after a pause in the sound should follow a clause mark in the text (the voice pauses
+// there and nowhere else). Counts such words, and those of them that do.
+void WordsAfterPauses(std::u16string_view text, const std::vector<TListener::TTold>& told, std::size_t base,
+                      const std::vector<std::int16_t>& written, std::size_t& right, std::size_t& all) {
+    constexpr std::size_t Pause = SampleRate * 120 / 1000;
+    constexpr int Silence = 80;
     for (const auto& t : told) {
-        while (k < planned.size() && planned[k].Position < t.Word.Position) ++k;
-        if (k == planned.size() || planned[k].Position != t.Word.Position || t.Word.Sample < base) return;
-        phrase.push_back({&planned[k], t.Word.Sample - base});
-        if (!planned[k].EndsPhrase) continue;
-        if (phrase.size() >= 3) {
-            double weight = 0;
-            for (std::size_t j = 0; j + 1 < phrase.size(); ++j) weight += phrase[j].first->Weight;
-            const double pace = (phrase.back().second - phrase.front().second) / weight;
-            const double end = phrase.back().second + phrase.back().first->Weight * pace;
-            std::size_t silent = 0, i = phrase.back().second;
-            for (; i < written.size() && silent < TWordEstimate::PauseSamples; ++i)
-                silent = std::abs(static_cast<int>(written[i])) < TWordEstimate::SilenceThreshold ? silent + 1 : 0;
-            if (silent == TWordEstimate::PauseSamples) errors.push_back((end - double(i - silent)) * 1000.0 / SampleRate);
-        }
-        phrase.clear();
+        if (t.Word.Sample < base + Pause || t.Word.Sample - base > written.size()) continue;
+        const std::size_t at = t.Word.Sample - base;
+        bool silent = true;
+        for (std::size_t i = at - Pause; i < at && silent; ++i) silent = std::abs(static_cast<int>(written[i])) < Silence;
+        if (!silent) continue;
+        std::size_t k = t.Word.Position;
+        while (k > 0 && (text[k - 1] == ' ' || text[k - 1] == '"' || text[k - 1] == '(' || text[k - 1] == 0x201E)) --k;
+        const char16_t before = k > 0 ? text[k - 1] : u'.';
+        ++all;
+        if (before == ',' || before == ';' || before == ':' || before == '.' || before == '!' || before == '?' || before == ')')
+            ++right;
+        else if (std::getenv("WORDS_BENCH_DETAIL"))
+            std::printf("    after a pause, not after a clause mark: position %zu\n", t.Word.Position);
     }
 }
 
 struct TParagraph {
     const char* Name;
     const char16_t* Text;
-    bool Estimated;  // by a voice that cannot say where its words are
+    bool Marked;  // by a voice that finds its words by marks
 };
 
 const TParagraph Paragraphs[] = {
@@ -181,8 +176,8 @@ void Run(int runs, int threshold) {
     TSpeechEngine engine(listener);
     TMonitorRecorder recorder(L"Monitor", SampleRate);
     for (const TParagraph& p : Paragraphs) {
-        std::vector<double> late, drift, phraseEnds;
-        std::size_t words = 0;
+        std::vector<double> late, drift;
+        std::size_t words = 0, afterPauses = 0, rightAfterPauses = 0;
         for (int run = 0; run < runs; ++run) {
             if (!recorder.WaitQuiet(400, threshold)) throw std::runtime_error("the sink never fell quiet");
             const std::size_t mark = recorder.Mark();
@@ -204,7 +199,7 @@ void Run(int runs, int threshold) {
             while (wLast > 0 && std::abs(static_cast<int>(written[wLast - 1])) < threshold) --wLast;
             const auto rLast = recorder.FirstLoud(recorded(wLast - 1) - std::min<std::size_t>(recorded(wLast - 1), 160), threshold, 1000);
             if (rLast) drift.push_back((static_cast<double>(*rLast) - static_cast<double>(recorded(wLast - 1))) * 1000.0 / SampleRate);
-            if (p.Estimated) PhraseEndErrors(p.Text, listener.Told(), base, written, phraseEnds);
+            if (p.Marked) WordsAfterPauses(p.Text, listener.Told(), base, written, rightAfterPauses, afterPauses);
             for (const auto& told : listener.Told()) {
                 if (told.Word.Sample < base) continue;
                 const std::size_t i = told.Word.Sample - base;
@@ -219,7 +214,9 @@ void Run(int runs, int threshold) {
         std::printf("%s, %d runs, %zu words:\n", p.Name, runs, words);
         Report("told after its first sample was heard", late);
         Report("recording against written, at the end", drift);
-        if (p.Estimated) Report("phrase end by its words against its pause", phraseEnds);
+        if (p.Marked)
+            std::printf("  words told after a pause: %zu, of them after a clause mark in the text: %zu\n", afterPauses,
+                        rightAfterPauses);
     }
 }
 

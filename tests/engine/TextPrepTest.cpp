@@ -111,6 +111,7 @@ TEST(TextPrep, PicoIsHandedWhatItCanRead) {
         {"de-DE", u"a" + std::u16string(1, char16_t(0xD800)) + u"b" + std::u16string(1, char16_t(0xDC00)), "a b "},
         {"de-DE", u"ab\u200b\u00adc\u2003d", "abc d"},
         {"it-IT", u"Allora\u2026 e poi \u2014 basta 1990\u20132000", "Allora, e poi, basta 1990-2000"},
+        {"de-DE", u"kam - und - 5 - 3 -x x-", "kam, und, 5 - 3 -x x-"},  // a hyphen alone is a dash
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Out);
