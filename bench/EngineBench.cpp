@@ -190,9 +190,11 @@ void PrintEspeakLanguages(int runs, double tenWords) {
         // A text the guess gives another language is read by that language's voice.
         const TLanguage guessed = GuessLanguage(l.Text);
         const bool other = guessed != TLanguage::Unknown && guessed != l.Language;
-        TimeToFirstWrite(engine, listener, l.Text, 2, false);
+        // The first loads the voice (its data checked and read): once per language and process.
+        const double loading = TimeToFirstWrite(engine, listener, l.Text, 2, false).front();
         const TSpread r = Spread(TimeToFirstWrite(engine, listener, l.Text, runs, false));
-        std::printf("  %-42s %7.1f  [%6.1f .. %6.1f]  %.2f%s\n", l.Name, r.Median, r.Min, r.Max, r.Median / tenWords,
+        std::printf("  %-42s %7.1f  [%6.1f .. %6.1f]  %.2f  first, loading its voice: %.1f%s\n", l.Name, r.Median, r.Min,
+                    r.Max, r.Median / tenWords, loading,
                     other ? "  (the guess gives it another language: another voice's figure)" : "");
         if (l.Language == TLanguage::Polish) {
             const std::u16string million = Repeat(u"i potem przyszło jeszcze jedno słowo do tej długiej linii ", 1000000);

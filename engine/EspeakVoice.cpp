@@ -1,5 +1,6 @@
 #include "EspeakVoice.h"
 
+#include "EspeakData.h"
 #include "Resampler.h"
 #include "TextPrep.h"
 #include "espeak/FaultGuard.h"
@@ -12,8 +13,8 @@
 #include <algorithm>
 #include <cstdlib>
 #include <clocale>
-#include <fstream>
 #include <mutex>
+#include <set>
 #include <stdexcept>
 #include <vector>
 
@@ -28,6 +29,8 @@ struct TSynthesiser {
     std::filesystem::path Folder;  // empty: not initialised
     std::string Voice;
     bool Faulted = false;
+    std::filesystem::path CheckedFolder;  // the folder whose files in Shipped were found as shipped
+    std::set<std::string> Shipped;
 };
 
 TSynthesiser& Synthesiser() {
@@ -62,27 +65,30 @@ std::string AnsiPath(const std::filesystem::path& folder) {
 std::string AnsiPath(const std::filesystem::path& folder) { return folder.string(); }  // the fuzzing build
 #endif
 
-// The dictionary a voice reads ("pl" -> pl_dict, "pt-BR" -> pt_dict, "nb" -> no_dict).
-std::string DictionaryOf(const std::string& voice) {
-    const std::string language = voice.substr(0, voice.find('-'));
-    return (language == "nb" ? "no" : language) + "_dict";
+// Held by the lock: true when the data file is the one shipped, checked once per folder.
+bool IsShipped(TSynthesiser& s, const std::filesystem::path& folder, const std::string& name) {
+    if (s.CheckedFolder != folder) {
+        s.Shipped.clear();
+        s.CheckedFolder = folder;
+    }
+    if (s.Shipped.count(name)) return true;
+    if (!EspeakFileIsShipped(folder, name)) return false;
+    s.Shipped.insert(name);
+    return true;
 }
 
-// eSpeak NG takes a dictionary's header on trust and reads where it points: one cut short (a
-// copy broken off) would fault inside it. Its hash table's size, then where its rules start.
-bool DictionaryLooksWhole(const std::filesystem::path& file) {
-    constexpr std::uint32_t HashEntries = 1024;
-    std::error_code error;
-    const auto size = std::filesystem::file_size(file, error);
-    if (error || size <= HashEntries + 8) return false;
-    std::ifstream in(file, std::ios::binary);
-    unsigned char header[8] = {};
-    if (!in.read(reinterpret_cast<char*>(header), sizeof header)) return false;
-    const auto word = [&](int i) {
-        return static_cast<std::uint32_t>(header[4 * i]) | static_cast<std::uint32_t>(header[4 * i + 1]) << 8 |
-               static_cast<std::uint32_t>(header[4 * i + 2]) << 16 | static_cast<std::uint32_t>(header[4 * i + 3]) << 24;
-    };
-    return word(0) == HashEntries && word(1) > 8 && word(1) < size;
+// Held by the lock: true when nothing eSpeak NG reads as it starts is damaged (a file it can do
+// without may be missing).
+bool StartFilesAreShipped(TSynthesiser& s, const std::filesystem::path& folder) {
+    const TEspeakStartFiles files = EspeakStartFiles();
+    for (const std::string& name : files.Needed)
+        if (!IsShipped(s, folder, name)) return false;
+    for (const std::string& name : files.IfPresent) {
+        std::error_code error;
+        if (std::filesystem::exists(folder / std::filesystem::path(name).make_preferred(), error) && !IsShipped(s, folder, name))
+            return false;
+    }
+    return true;
 }
 
 // Held by the lock: eSpeak NG made ready for `folder` and `voice`.
@@ -94,11 +100,8 @@ void Prepare(TSynthesiser& s, const std::filesystem::path& folder, const std::st
         const std::string path = AnsiPath(folder);
         // Far below eSpeak NG's own limit for the folder's name (it would cut a longer one).
         if (path.size() > 160) throw std::runtime_error("The folder of eSpeak NG's data has too long a name");
-        std::error_code error;
-        if (!std::filesystem::is_regular_file(folder / "phontab", error))
-            throw std::runtime_error("eSpeak NG's data is missing");
-        // English too: the other dictionaries hand it the words they mark as English.
-        if (!DictionaryLooksWhole(folder / "en_dict")) throw std::runtime_error("eSpeak NG's English dictionary is damaged");
+        // eSpeak NG takes its data on trust: a file cut short or overwritten would fault inside it.
+        if (!StartFilesAreShipped(s, folder)) throw std::runtime_error("eSpeak NG's data is missing or damaged");
         espeak_ng_InitializePath(path.c_str());
         // eSpeak NG sets the C runtime's character type for the whole process; the host keeps its own.
         const char* was = std::setlocale(LC_CTYPE, nullptr);
@@ -118,7 +121,7 @@ void Prepare(TSynthesiser& s, const std::filesystem::path& folder, const std::st
     }
     if (s.Voice != voice) {
         s.Voice.clear();
-        if (!DictionaryLooksWhole(folder / DictionaryOf(voice)))
+        if (!IsShipped(s, folder, EspeakDictionaryOf(voice)))
             throw std::runtime_error("eSpeak NG's dictionary for " + voice + " is missing or damaged");
         if (espeak_ng_SetVoiceByName(voice.c_str()) != ENS_OK) throw std::runtime_error("eSpeak NG refused the voice " + voice);
         s.Voice = voice;

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <stdexcept>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -25,8 +26,8 @@ constexpr DWORD ReleaseAfterPlayedOutMs = 200;
 
 }  // namespace
 
-TSpeechEngine::TSpeechEngine(TListener& listener, TLanguage interfaceLanguage)
-    : FListener(listener), FVoices(TVoiceChooser::DefaultLanguageFolder(), interfaceLanguage), FPlayer(static_cast<DWORD>(FVoices.Default().SampleRate())) {
+TSpeechEngine::TSpeechEngine(TListener& listener, TLanguage interfaceLanguage, std::filesystem::path languageFolder)
+    : FListener(listener), FVoices(std::move(languageFolder), interfaceLanguage), FPlayer(static_cast<DWORD>(FVoices.Default().SampleRate())) {
     FWake = CreateEventW(nullptr, FALSE, FALSE, nullptr);
     FWordsWake = CreateEventW(nullptr, FALSE, FALSE, nullptr);
     if (!FWake || !FWordsWake) {

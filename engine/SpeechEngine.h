@@ -18,6 +18,7 @@
 #include <atomic>
 #include <cstdint>
 #include <deque>
+#include <filesystem>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -38,8 +39,10 @@ public:
     };
 
     // Throws std::runtime_error when there is no voice or no audio device. A text whose
-    // language cannot be told is read in `interfaceLanguage`.
-    explicit TSpeechEngine(TListener& listener, TLanguage interfaceLanguage = TVoiceChooser::UserInterfaceLanguage());
+    // language cannot be told is read in `interfaceLanguage`. The voices' files are in
+    // `languageFolder`.
+    explicit TSpeechEngine(TListener& listener, TLanguage interfaceLanguage = TVoiceChooser::UserInterfaceLanguage(),
+                           std::filesystem::path languageFolder = TVoiceChooser::DefaultLanguageFolder());
     ~TSpeechEngine();
     TSpeechEngine(const TSpeechEngine&) = delete;
     TSpeechEngine& operator=(const TSpeechEngine&) = delete;

@@ -343,9 +343,16 @@ TEST(EspeakSpeech, MissingOrDamagedDataLeavesTheLanguageToTheInterfaceLanguagesV
         {"the dictionary cut short", [](const fs::path& data) { fs::resize_file(data / "pl_dict", 1000); }},
         {"the dictionary empty", [](const fs::path& data) { fs::resize_file(data / "pl_dict", 0); }},
         {"the dictionary's header overwritten", [&](const fs::path& data) { overwrite(data / "pl_dict", 0); }},
+        {"the dictionary's words overwritten, its header whole", [&](const fs::path& data) { overwrite(data / "pl_dict", 30000); }},
         {"the English dictionary cut short", [](const fs::path& data) { fs::resize_file(data / "en_dict", 2000); }},
+        {"the phoneme data cut short", [](const fs::path& data) { fs::resize_file(data / "phondata", 5000); }},
+        {"the phoneme index overwritten", [&](const fs::path& data) { overwrite(data / "phonindex", 0); }},
+        {"another voice's file overwritten", [&](const fs::path& data) { overwrite(data / "lang" / "zle" / "ru", 0); }},
     };
     for (const auto& c : cases) {
+        // eSpeak NG faulted on some of these and once hung after it: a hang shows which case.
+        std::printf("damaged eSpeak NG data: %s\n", c.How);
+        std::fflush(stdout);
         for (const TLanguage interfaceLanguage : {TLanguage::English, TLanguage::German}) {
             SCOPED_TRACE(std::string(c.How) + ", interface " + std::to_string(static_cast<int>(interfaceLanguage)));
             TTempFolder folder("lirrato-espeak-");
@@ -358,8 +365,13 @@ TEST(EspeakSpeech, MissingOrDamagedDataLeavesTheLanguageToTheInterfaceLanguagesV
             const TSpoken s = Speak(voice, u"Dzień dobry.");
             EXPECT_TRUE(s.Done);
             EXPECT_GT(Peak(s.Audio), 1000);
-            // A damaged dictionary is turned away before eSpeak NG reads it: eSpeak NG stays whole
-            // for the data that is.
+            // Through the engine: a Polish text is started, heard in the other voice and done.
+            TRecordingListener listener;
+            TSpeechEngine engine(listener, interfaceLanguage, folder.Path);
+            const auto heard = SpokenAlone(engine, listener, u"Dzień dobry, dzieci.");
+            EXPECT_GT(Peak(heard), 1000);
+            // The damage is found before eSpeak NG reads the file: eSpeak NG stays whole for the
+            // data that is.
             bool usable = true;
             try {
                 TEspeakVoice whole(TEspeakVoice::DataFolder(from), "pl");
