@@ -7,6 +7,8 @@
 //   engine_bench.exe runs languages   the breakdowns and the languages' figures only
 //   engine_bench.exe gaps <folder>     the audio of a few sentences as WAV files, pauses listed
 #include "BenchClock.h"
+#include "EspeakData.h"
+#include "EspeakVoice.h"
 #include "FliteVoice.h"
 #include "GapList.h"
 #include "LanguageGuessTime.h"
@@ -24,6 +26,7 @@
 #include <atomic>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -149,6 +152,32 @@ void PrintLanguages(TSpeechEngine& engine, TTimingListener& listener, int runs, 
 
 }
 
+// What checking eSpeak NG's installed data against the table costs (size, then SHA-256): the
+// files its start reads with Polish's dictionary, as before the first eSpeak NG utterance of a
+// process, and the largest dictionary (Russian's), as before that language's first utterance.
+void PrintEspeakDataCheck(int runs) {
+    const std::filesystem::path folder = TEspeakVoice::DataFolder(TVoiceChooser::DefaultLanguageFolder());
+    const TEspeakStartFiles start = EspeakStartFiles();
+    std::vector<std::string> first = start.Needed;
+    first.insert(first.end(), start.IfPresent.begin(), start.IfPresent.end());
+    first.push_back("pl_dict");
+    std::vector<std::string> russian = {"ru_dict"};
+    std::printf("eSpeak NG's data checked against the table, %d runs:\n", runs);
+    for (const std::vector<std::string>* files : {&first, &russian}) {
+        std::uint64_t bytes = 0;
+        for (const std::string& name : *files) bytes += EspeakShippedFile(name)->Size;
+        std::vector<double> times;
+        for (int i = 0; i < runs; ++i) {
+            const double t0 = Now();
+            for (const std::string& name : *files)
+                if (!EspeakFileIsShipped(folder, name)) std::printf("  %s does not match the table\n", name.c_str());
+            times.push_back(Now() - t0);
+        }
+        const std::string what = (files == &first ? "start files and pl_dict, " : "ru_dict, ") + std::to_string(bytes / 1024) + " KB";
+        Print(what.c_str(), times);
+    }
+}
+
 // eSpeak NG's languages: each through an engine whose interface language it is, so that its
 // voice speaks it whatever the guess makes of the text; each voice loaded by a first text.
 void PrintEspeakLanguages(int runs, double tenWords) {
@@ -259,6 +288,7 @@ int main(int argc, char** argv) {
         Print("English 10-word sentence", english);
         PrintLanguages(engine, listener, runs, Spread(english).Median);
         PrintLanguageGuessTime(runs);
+        PrintEspeakDataCheck(runs);
         PrintEspeakLanguages(runs, Spread(english).Median);
         PrintNewEngineFirsts(runs);
         return 0;

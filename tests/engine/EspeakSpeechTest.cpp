@@ -365,11 +365,13 @@ TEST(EspeakSpeech, MissingOrDamagedDataLeavesTheLanguageToTheInterfaceLanguagesV
             const TSpoken s = Speak(voice, u"Dzień dobry.");
             EXPECT_TRUE(s.Done);
             EXPECT_GT(Peak(s.Audio), 1000);
-            // Through the engine: a Polish text is started, heard in the other voice and done.
-            TRecordingListener listener;
-            TSpeechEngine engine(listener, interfaceLanguage, folder.Path);
-            const auto heard = SpokenAlone(engine, listener, u"Dzień dobry, dzieci.");
-            EXPECT_GT(Peak(heard), 1000);
+            // Through the engine (once a case: it plays in real time): a Polish text is started,
+            // heard in the interface language's voice and done.
+            if (interfaceLanguage == TLanguage::German) {
+                TRecordingListener listener;
+                TSpeechEngine engine(listener, interfaceLanguage, folder.Path);
+                EXPECT_GT(Peak(SpokenAlone(engine, listener, u"Dzień dobry, dzieci.")), 1000);
+            }
             // The damage is found before eSpeak NG reads the file: eSpeak NG stays whole for the
             // data that is.
             bool usable = true;
