@@ -11,15 +11,17 @@ const TEspeakDataFile* EspeakShippedFile(std::string_view name) {
     return nullptr;
 }
 
-bool EspeakFileIsShipped(const std::filesystem::path& folder, std::string_view name) {
+// One open and one pass over the file: under Wine every query of a file's attributes costs.
+TEspeakFileState EspeakFileState(const std::filesystem::path& folder, std::string_view name) {
     const TEspeakDataFile* shipped = EspeakShippedFile(name);
-    if (!shipped) return false;
     const std::filesystem::path file = folder / std::filesystem::path(name).make_preferred();
-    std::error_code error;
-    if (!std::filesystem::is_regular_file(file, error) || std::filesystem::file_size(file, error) != shipped->Size || error)
-        return false;
-    std::ifstream in(file, std::ios::binary);
-    if (!in) return false;
+    std::ifstream in(file, std::ios::binary | std::ios::ate);
+    if (!in) {
+        std::error_code error;
+        return std::filesystem::exists(file, error) || error ? TEspeakFileState::Other : TEspeakFileState::Missing;
+    }
+    if (!shipped || in.tellg() != static_cast<std::streamoff>(shipped->Size)) return TEspeakFileState::Other;
+    in.seekg(0);
     TSha256 sha;
     std::vector<char> buffer(64 * 1024);
     std::uint64_t read = 0;
@@ -30,7 +32,7 @@ bool EspeakFileIsShipped(const std::filesystem::path& folder, std::string_view n
         read += n;
     }
     // A file that changed size since: not the one measured.
-    return read == shipped->Size && sha.FinishHex() == shipped->Sha256;
+    return read == shipped->Size && sha.FinishHex() == shipped->Sha256 ? TEspeakFileState::Shipped : TEspeakFileState::Other;
 }
 
 TEspeakStartFiles EspeakStartFiles() {

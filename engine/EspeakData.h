@@ -23,9 +23,13 @@ extern const std::size_t EspeakShippedFileCount;
 // The shipped file of that name, or null.
 const TEspeakDataFile* EspeakShippedFile(std::string_view name);
 
-// True when `folder`'s file `name` is the one shipped: its size first, then its SHA-256.
-// False for a file that was not shipped, is missing or cannot be read.
-bool EspeakFileIsShipped(const std::filesystem::path& folder, std::string_view name);
+// What `folder`'s file `name` is: the one shipped (its size first, then its SHA-256), missing,
+// or another (damaged, unreadable, or a name that was not shipped).
+enum class TEspeakFileState { Shipped, Missing, Other };
+TEspeakFileState EspeakFileState(const std::filesystem::path& folder, std::string_view name);
+inline bool EspeakFileIsShipped(const std::filesystem::path& folder, std::string_view name) {
+    return EspeakFileState(folder, name) == TEspeakFileState::Shipped;
+}
 
 // What eSpeak NG reads when it starts and a first voice is chosen, whatever the language: the
 // files it needs (its phoneme tables, and English's dictionary, to which every other hands the

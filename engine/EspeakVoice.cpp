@@ -65,16 +65,20 @@ std::string AnsiPath(const std::filesystem::path& folder) {
 std::string AnsiPath(const std::filesystem::path& folder) { return folder.string(); }  // the fuzzing build
 #endif
 
-// Held by the lock: true when the data file is the one shipped, checked once per folder.
-bool IsShipped(TSynthesiser& s, const std::filesystem::path& folder, const std::string& name) {
+// Held by the lock: what the data file is, checked once per folder when it is the one shipped.
+TEspeakFileState StateOf(TSynthesiser& s, const std::filesystem::path& folder, const std::string& name) {
     if (s.CheckedFolder != folder) {
         s.Shipped.clear();
         s.CheckedFolder = folder;
     }
-    if (s.Shipped.count(name)) return true;
-    if (!EspeakFileIsShipped(folder, name)) return false;
-    s.Shipped.insert(name);
-    return true;
+    if (s.Shipped.count(name)) return TEspeakFileState::Shipped;
+    const TEspeakFileState state = EspeakFileState(folder, name);
+    if (state == TEspeakFileState::Shipped) s.Shipped.insert(name);
+    return state;
+}
+
+bool IsShipped(TSynthesiser& s, const std::filesystem::path& folder, const std::string& name) {
+    return StateOf(s, folder, name) == TEspeakFileState::Shipped;
 }
 
 // Held by the lock: true when nothing eSpeak NG reads as it starts is damaged (a file it can do
@@ -83,11 +87,8 @@ bool StartFilesAreShipped(TSynthesiser& s, const std::filesystem::path& folder) 
     const TEspeakStartFiles files = EspeakStartFiles();
     for (const std::string& name : files.Needed)
         if (!IsShipped(s, folder, name)) return false;
-    for (const std::string& name : files.IfPresent) {
-        std::error_code error;
-        if (std::filesystem::exists(folder / std::filesystem::path(name).make_preferred(), error) && !IsShipped(s, folder, name))
-            return false;
-    }
+    for (const std::string& name : files.IfPresent)
+        if (StateOf(s, folder, name) == TEspeakFileState::Other) return false;
     return true;
 }
 
