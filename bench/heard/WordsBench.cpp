@@ -6,6 +6,8 @@
 //   words_bench.exe <runs> <threshold>
 #include "../BenchClock.h"
 #include "MonitorRecorder.h"
+#include "SpokenParagraphs.h"
+#include "Spread.h"
 #include "SpeechEngine.h"
 
 #include <windows.h>
@@ -73,18 +75,6 @@ private:
     std::vector<TTold> FTold;
 };
 
-void Report(const char* what, std::vector<double> v) {
-    if (v.empty()) {
-        std::printf("  %-40s no measurement\n", what);
-        return;
-    }
-    std::sort(v.begin(), v.end());
-    const auto at = [&](double q) { return v[static_cast<std::size_t>(q * (v.size() - 1) + 0.5)]; };
-    std::printf("  %-40s median %6.1f ms  p90 %6.1f  earliest %6.1f  latest %6.1f  (n=%zu)\n", what, at(0.5), at(0.9),
-                v.front(), v.back(), v.size());
-    std::fflush(stdout);
-}
-
 std::size_t FirstLoud(const std::vector<std::int16_t>& audio, int threshold) {
     for (std::size_t i = 0; i < audio.size(); ++i)
         if (std::abs(static_cast<int>(audio[i])) >= threshold) return i;
@@ -132,44 +122,13 @@ void WordsAfterPauses(std::u16string_view text, const std::vector<TListener::TTo
         bool silent = true;
         for (std::size_t i = at - Pause; i < at && silent; ++i) silent = std::abs(static_cast<int>(written[i])) < Silence;
         if (!silent) continue;
-        std::size_t k = t.Word.Position;
-        while (k > 0 && (text[k - 1] == ' ' || text[k - 1] == '"' || text[k - 1] == '(' || text[k - 1] == 0x201E)) --k;
-        const char16_t before = k > 0 ? text[k - 1] : u'.';
         ++all;
-        if (before == ',' || before == ';' || before == ':' || before == '.' || before == '!' || before == '?' || before == ')')
+        if (FollowsClauseMark(text, t.Word.Position))
             ++right;
         else if (std::getenv("WORDS_BENCH_DETAIL"))
             std::printf("    after a pause, not after a clause mark: position %zu\n", t.Word.Position);
     }
 }
-
-struct TParagraph {
-    const char* Name;
-    const char16_t* Text;
-    bool Marked;  // by a voice that finds its words by marks
-};
-
-const TParagraph Paragraphs[] = {
-    {"English (flite)",
-     u"The old lighthouse stood at the end of the harbour wall, and every evening the keeper climbed its "
-     u"hundred and twelve steps to light the lamp. Ships passing in the night saw its beam from twenty miles "
-     u"away. When the storms came in winter, he stayed up until dawn, watching the waves break over the rocks "
-     u"below. In the spring of 1953 a letter arrived from the harbour board: the lamp would be run by a "
-     u"machine, and the keeper could retire to the village with a small pension and the thanks of the town.",
-     false},
-    {"German (Pico)",
-     u"Der alte Leuchtturm stand am Ende der Hafenmauer, und jeden Abend stieg der Wärter die hundertzwölf "
-     u"Stufen hinauf, um die Lampe anzuzünden. Schiffe, die in der Nacht vorbeifuhren, sahen seinen Strahl aus "
-     u"zwanzig Meilen Entfernung. Wenn im Winter die Stürme kamen, blieb er bis zum Morgengrauen wach und sah "
-     u"zu, wie die Wellen über die Felsen schlugen. Im Frühjahr kam ein Brief der Hafenbehörde: Die Lampe "
-     u"sollte von einer Maschine betrieben werden, und der Wärter durfte mit einer kleinen Rente ins Dorf ziehen.",
-     true},
-    {"Polish (eSpeak NG)",
-     u"Rano cała rodzina poszła nad jezioro, bo pogoda wreszcie się poprawiła. Dzieci biegły przodem i "
-     u"szukały płaskich kamieni, które puszczały po wodzie. Ojciec niósł ciężki kosz z chlebem, serem i "
-     u"jabłkami, a matka koc i książki. Na brzegu znaleźli miejsce pod starą wierzbą, gdzie był cień i spokój.",
-     false},
-};
 
 void Run(int runs, int threshold) {
     TListener listener;
@@ -212,8 +171,8 @@ void Run(int runs, int threshold) {
             }
         }
         std::printf("%s, %d runs, %zu words:\n", p.Name, runs, words);
-        Report("told after its first sample was heard", late);
-        Report("recording against written, at the end", drift);
+        PrintSpread("told after its first sample was heard", late);
+        PrintSpread("recording against written, at the end", drift);
         if (p.Marked)
             std::printf("  words told after a pause: %zu, of them after a clause mark in the text: %zu\n", afterPauses,
                         rightAfterPauses);

@@ -14,12 +14,10 @@
 #include <string>
 #include <vector>
 
-#include "Application.h"
 #include "BenchClock.h"
-#include "MainForm.h"
+#include "MainWindow.h"
 #include "TtsDouble.h"
 #include "Utf8.h"
-#include "Version.h"
 
 namespace {
 
@@ -119,17 +117,12 @@ int main(int argc, char** argv) {
     int result = 0;
     {
         auto engine = std::make_unique<tts_double::TtsDouble>();
-        auto application = std::make_unique<TApplication>();
-        application->Initialize();
-        application->SetTitle(LIRRATO_TITLE);
-        application->SetShowCommand(SW_SHOWNORMAL);
-        TformMain* form = nullptr;
+        auto application = NewApplication();
         try {
-            application->CreateForm(form);
-            application->ShowMainForm();
+            TformMain& form = OpenMainForm(*application);
             Pump();
-            Measure(*form, *engine, "A paragraph", Prose(1500), count);
-            Measure(*form, *engine, "A long text", Prose(longSize), count);
+            Measure(form, *engine, "A paragraph", Prose(1500), count);
+            Measure(form, *engine, "A long text", Prose(longSize), count);
         } catch (const std::exception& e) {
             std::fprintf(stderr, "mark_bench: %s\n", e.what());
             result = 1;
