@@ -51,7 +51,7 @@ void PumpUntil(const std::function<bool()>& condition, DWORD limitMs, const char
 }
 
 struct TPainted {
-    double At;
+    double Handled, At;  // the event reached the program's handler; its mark was painted
     std::optional<TWordRange> Word;  // as marked after the event
 };
 
@@ -60,9 +60,10 @@ class TPaintTimer {
 public:
     explicit TPaintTimer(TformMain& form) : FForm(form), FHandler(form.tts->OnWordHeard) {
         form.tts->OnWordHeard = [this](TObject* sender, int number, int position, int length) {
+            const double handled = Now();
             FHandler(sender, number, position, length);
             UpdateWindow(FForm.memoContent->Handle());
-            FPainted.push_back({Now(), FForm.memoContent->MarkedWord()});
+            FPainted.push_back({handled, Now(), FForm.memoContent->MarkedWord()});
         };
     }
     ~TPaintTimer() { FForm.tts->OnWordHeard = FHandler; }
@@ -93,7 +94,7 @@ std::vector<std::size_t> OnsetsAfterPauses(const std::vector<std::int16_t>& soun
 }
 
 struct TVoiceFigures {
-    std::vector<double> Late;
+    std::vector<double> Late, InProgram;
     std::size_t Onsets = 0, Unmatched = 0, AfterClauseMark = 0, Events = 0, Runs = 0;
 };
 
@@ -135,6 +136,7 @@ public:
                 continue;
             }
             figures.Late.push_back(nearest->At - heard);
+            figures.InProgram.push_back(nearest->At - nearest->Handled);
             const bool clause = FollowsClauseMark(paragraph.Text, static_cast<std::size_t>(nearest->Word->Position));
             figures.AfterClauseMark += clause;
             if (std::getenv("FOLLOW_BENCH_DETAIL"))
@@ -163,6 +165,7 @@ void Measure(TformMain& form, int runs, int threshold) {
         for (const double late : figures.Late) ahead += late < 0;
         std::printf("%s, %d runs, %zu word events handled:\n", paragraph.Name, runs, figures.Events);
         PrintSpread("mark painted after the word's onset", figures.Late);
+        PrintSpread("  of which handler and painting", figures.InProgram);
         std::printf("  onsets after a pause: %zu, without a mark within %.0f ms: %zu; marks ahead of the sound: %zu\n",
                     figures.Onsets, ReachMs, figures.Unmatched, ahead);
         std::printf("  marked words at onsets that follow a clause mark in the text: %zu of %zu\n",
