@@ -2,6 +2,7 @@
 
 #include "EspeakData.h"
 #include "Resampler.h"
+#include "SilenceTrim.h"
 #include "TextPrep.h"
 #include "espeak/FaultGuard.h"
 
@@ -218,7 +219,9 @@ struct TSynthesis {
     bool Hand(const std::int16_t* samples, std::size_t count, bool last) {
         std::size_t told = 0;
         for (; told < Pending.size() && (last || Pending[told].Sample < Handed + count); ++told) {
-            TVoice::TWord w = Pending[told];
+            TVoice::TWord& w = Pending[told];
+            const std::size_t limit = told + 1 < Pending.size() ? Pending[told + 1].Sample : SIZE_MAX;
+            if (!MoveToFirstSound(w.Sample, samples, Handed, count, limit) && !last) break;  // in the next block
             if (last && count > 0) w.Sample = std::min(w.Sample, Handed + count - 1);
             Words(w);
         }

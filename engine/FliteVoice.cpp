@@ -1,5 +1,6 @@
 #include "FliteVoice.h"
 
+#include "SilenceTrim.h"
 #include "TextPrep.h"
 
 #include <feature_path_cache.h>
@@ -62,10 +63,15 @@ void FindWords(const cst_utterance* utt, int sampleRate, TStreamState& state) {
     }
 }
 
-// Words before the chunk that holds their first sample; the last chunk takes any left.
-void TellWordsUpTo(TStreamState& state, std::size_t end, bool last) {
-    for (; state.Told < state.Found.size() && (last || state.Found[state.Told].Sample < end); ++state.Told)
-        (*state.Words)(state.Found[state.Told]);
+// Words before the chunk that holds their first sound; the last chunk takes any left.
+void TellWordsIn(TStreamState& state, const std::int16_t* samples, std::size_t start, std::size_t size, bool last) {
+    for (; state.Told < state.Found.size() && (last || state.Found[state.Told].Sample < start + size); ++state.Told) {
+        TVoice::TWord& w = state.Found[state.Told];
+        const std::size_t limit = state.Told + 1 < state.Found.size() ? state.Found[state.Told + 1].Sample : SIZE_MAX;
+        if (!MoveToFirstSound(w.Sample, samples, start, size, limit) && !last) break;  // in the next chunk
+        if (last && size > 0) w.Sample = std::min(w.Sample, start + size - 1);
+        (*state.Words)(w);
+    }
 }
 
 int StreamChunk(const cst_wave* w, int start, int size, int last, cst_audio_streaming_info* asi) {
@@ -75,7 +81,8 @@ int StreamChunk(const cst_wave* w, int start, int size, int last, cst_audio_stre
             // The whole utterance's words and durations are made before its first sample.
             if (!state->Looked) FindWords(asi->utt, w->sample_rate, *state);
             state->Looked = true;
-            TellWordsUpTo(*state, static_cast<std::size_t>(start + size), last && size > 0);
+            TellWordsIn(*state, w->samples + start, static_cast<std::size_t>(start), static_cast<std::size_t>(size),
+                        last && size > 0);
         }
         if (size > 0 && !(*state->Sink)(w->samples + start, static_cast<std::size_t>(size))) {
             state->Abandoned = true;

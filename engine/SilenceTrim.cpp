@@ -1,5 +1,6 @@
 #include "SilenceTrim.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 TLeadingSilenceTrim::TLeadingSilenceTrim(int threshold, std::size_t leadIn)
@@ -25,4 +26,13 @@ void TLeadingSilenceTrim::Feed(const std::int16_t* samples, std::size_t count, s
     out.insert(out.end(), samples + (first - fromChunk), samples + count);
     FRecent.clear();
     FRecent.shrink_to_fit();
+}
+
+bool MoveToFirstSound(std::size_t& sample, const std::int16_t* samples, std::size_t blockStart, std::size_t count,
+                      std::size_t limit) {
+    const std::size_t end = blockStart + count;
+    std::size_t at = std::max(sample, blockStart);
+    while (at < end && at < limit && std::abs(static_cast<int>(samples[at - blockStart])) < SpeechSilenceThreshold) ++at;
+    sample = at;
+    return at < end || at >= limit;
 }

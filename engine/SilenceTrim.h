@@ -12,6 +12,13 @@ inline constexpr int SpeechSilenceThreshold = 80;
 // heard as delay.
 inline constexpr std::size_t SpeechLeadInMs = 5;
 
+// A word is heard with its first sound, not in the silence before it (a pause, or the closure
+// of a stop it starts with): moves `sample` to the first sound at or after it in a block of
+// output (`count` samples from `blockStart`), no later than `limit`. False when the block is
+// silent from there to its end and `limit` lies beyond: `sample` is then the next block's start.
+bool MoveToFirstSound(std::size_t& sample, const std::int16_t* samples, std::size_t blockStart, std::size_t count,
+                      std::size_t limit);
+
 class TLeadingSilenceTrim {
 public:
     // Samples whose magnitude stays below `threshold` count as silence; `leadIn` samples before

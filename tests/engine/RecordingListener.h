@@ -53,9 +53,15 @@ public:
         std::lock_guard<std::mutex> lock(FLock);
         return FAudio;
     }
+    // Where Audio() starts among all the samples written (a word's Sample counts from there).
+    std::size_t AudioStart() {
+        std::lock_guard<std::mutex> lock(FLock);
+        return FAudioStart;
+    }
     void Clear() {
         std::lock_guard<std::mutex> lock(FLock);
         FEvents.clear();
+        FAudioStart += FAudio.size();
         FAudio.clear();
         FWords.clear();
     }
@@ -69,6 +75,7 @@ private:
     std::mutex FLock;
     std::string FEvents;
     std::vector<std::int16_t> FAudio;
+    std::size_t FAudioStart = 0;
     std::vector<TWord> FWords;
 };
 

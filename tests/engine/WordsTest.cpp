@@ -1,11 +1,13 @@
 // The engine tells each word of its text when the word is heard, in the caller's positions.
 #include "RecordingListener.h"
+#include "SilenceTrim.h"
 #include "SpeechEngine.h"
 #include "Wait.h"
 #include "WordCheck.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -45,7 +47,27 @@ const TCase Cases[] = {
     {"English paragraph", EnglishParagraph},
     {"German paragraph", GermanParagraph},
     {"German sentence", u"Grüße aus Köln: Straße, Maß und Öl für zwölf Bäcker."},
+    // eSpeak NG; "które" opens with a stop after a pause.
+    {"Polish sentence", u"Dzieci biegły przodem i szukały płaskich kamieni, które puszczały po wodzie."},
 };
+
+// Each word is told at its sound, not in a pause or a stop's closure before it: the first sound
+// at or after its sample comes within the lead-in kept before a speech's first sound, unless
+// the next word is told at the same sample (a word whose sound the voice runs into the next).
+void ExpectEachWordAtItsSound(TRecordingListener& listener) {
+    const auto words = listener.Words();
+    const auto audio = listener.Audio();
+    const std::size_t start = listener.AudioStart(), leadIn = 16000 * SpeechLeadInMs / 1000;
+    for (std::size_t k = 0; k < words.size(); ++k) {
+        const std::size_t at = words[k].Word.Sample - start;
+        if (words[k].Word.Sample < start || at >= audio.size()) continue;
+        std::size_t sound = at;
+        while (sound < audio.size() && std::abs(static_cast<int>(audio[sound])) < SpeechSilenceThreshold) ++sound;
+        const bool withTheNext = k + 1 < words.size() && words[k + 1].Word.Sample == words[k].Word.Sample;
+        EXPECT_TRUE(sound - at <= leadIn || withTheNext)
+            << "the word at " << words[k].Word.Position << " is told " << (sound - at) << " samples before its sound";
+    }
+}
 
 TEST(EngineWords, EveryWordOfTheTextIsToldInOrderAtItsPlaceAfterItsSoundWasWritten) {
     TRecordingListener listener;
@@ -63,6 +85,7 @@ TEST(EngineWords, EveryWordOfTheTextIsToldInOrderAtItsPlaceAfterItsSoundWasWritt
             EXPECT_EQ(w.Word.Generation, 0u);
             EXPECT_GT(w.WrittenBefore, 0u) << "no word before its sound";
         }
+        ExpectEachWordAtItsSound(listener);
     }
     // A paragraph is written seconds ahead of what is heard: its last word is heard (and told)
     // once all of it has been written, not as its own sound is written.
