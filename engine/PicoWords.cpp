@@ -1,5 +1,7 @@
 #include "PicoWords.h"
 
+#include "SilenceTrim.h"
+
 #include <algorithm>
 #include <cstdlib>
 
@@ -117,7 +119,7 @@ void TPicoWords::Feed(const std::int16_t* samples, std::size_t count, const TVoi
         std::size_t limit = end;  // where the next word's place cuts the search short
         if (FNext + 1 < FWords.size() && FWords[FNext + 1].Marked) limit = std::min(limit, FWords[FNext + 1].Place);
         std::size_t at = std::max({place, begin, FLastTold});
-        while (at < limit && std::abs(static_cast<int>(samples[at - begin])) < SilenceThreshold) ++at;
+        while (at < limit && std::abs(static_cast<int>(samples[at - begin])) < SpeechSilenceThreshold) ++at;
         if (at == end) return;  // silent to this chunk's end: the sound may come in the next
         tell({FWords[FNext].Span.Position, FWords[FNext].Span.Length, at});
         FLastTold = at;

@@ -43,8 +43,6 @@ public:
     // Pico passes a mark with this many steps; a run of steps is this many per mark more than
     // the usual run between two pieces of sound.
     static constexpr std::size_t StepsPerMark = 6;
-    // Below this magnitude a sample is silence.
-    static constexpr int SilenceThreshold = 80;
     // The marks before the k-th marked word (k from 0): a repeating pattern whose sums of one
     // to three neighbours all differ, so a lost or doubled place is still read right.
     static unsigned MarksOf(std::size_t k) { return 1u << (k % 3); }

@@ -23,10 +23,8 @@
 #include <thread>
 #include <vector>
 
-#include "Application.h"
-#include "MainForm.h"
+#include "../MainWindow.h"
 #include "SoundServer.h"
-#include "Version.h"
 
 namespace {
 
@@ -241,12 +239,8 @@ void MeasurePaste(TformMain& form, size_t paragraph) {
 void MeasureCopyToFirstWrite(int runs, size_t longSize, size_t paragraph) {
     if (FAILED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED))) throw std::runtime_error("COM");
     {
-        auto application = std::make_unique<TApplication>();
-        application->Initialize();
-        application->SetTitle(LIRRATO_TITLE);
-        TformMain* form = nullptr;
-        application->CreateForm(form);
-        application->ShowMainForm();
+        auto application = NewApplication();
+        TformMain* form = &OpenMainForm(*application);
         HMODULE engine = GetModuleHandleA("LirratoSpeech.dll");
         if (!engine) throw std::runtime_error("the engine is not loaded in this process (not registered?)");
         GWaveOutWrite = reinterpret_cast<WaveOutWriteFn>(

@@ -14,12 +14,10 @@
 #include <string>
 #include <vector>
 
-#include "Application.h"
 #include "BenchClock.h"
-#include "MainForm.h"
+#include "MainWindow.h"
 #include "TextFile.h"
 #include "Utf8.h"
-#include "Version.h"
 
 namespace {
 
@@ -81,12 +79,8 @@ int main(int argc, char** argv) {
     const size_t bytes = (argc > 3 ? static_cast<size_t>(std::atoi(argv[3])) : 20) << 20;
     try {
         if (FAILED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED))) throw std::runtime_error("COM");
-        auto application = std::make_unique<TApplication>();
-        application->Initialize();
-        application->SetTitle(LIRRATO_TITLE);
-        TformMain* form = nullptr;
-        application->CreateForm(form);
-        application->ShowMainForm();
+        auto application = NewApplication();
+        TformMain* form = &OpenMainForm(*application);
 
         // The same German text in UTF-8 and in code page 1252 (whose bytes are no UTF-8): the
         // editor then holds the same characters, and only the reading differs. Polish in UTF-8
